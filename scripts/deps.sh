@@ -1,0 +1,22 @@
+# Installs the Debian packages named in "$@" that are missing; sourced by the
+# play and test scripts. Uses sudo when not run as root.
+install_missing() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+}
+
+# What building and playing the game needs.
+PLAY_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev
+               fonts-nanum fonts-nanum-coding libpng-dev libgtest-dev libbenchmark-dev)
+# What the tests need on top: the Windows cross-build, the real-window rig,
+# clang for the fuzzers and sanitizers.
+TEST_PACKAGES=("${PLAY_PACKAGES[@]}" g++-mingw-w64-x86-64 xvfb xdotool imagemagick
+               clang-14 libclang-rt-14-dev)
