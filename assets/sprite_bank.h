@@ -25,6 +25,12 @@ enum SetId : int {
 
 extern SpriteSet SpriteBank[MAX_SETS];
 
+// The loader's two message boxes, CP949 text and caption.
+extern const char MISSING_FILE_TEXT[];     // 파일업어
+extern const char MISSING_FILE_CAPTION[];  // 개쇅
+extern const char WRONG_FORMAT_TEXT[];     // 파일형식 달라
+extern const char WRONG_FORMAT_CAPTION[];  // 멀봐?
+
 // Nulls every pixel pointer; frees nothing.
 void ClearSpriteBank();
 // Appends the frames of an .ani file to a set: 1 loaded, 0 not in the format,
