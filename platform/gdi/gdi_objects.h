@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -61,9 +62,18 @@ struct DeviceContext {
     bool blitted = false;             // a window DC drawn into since GetDC
 };
 
+// Takes a new object and gives it its handle; it counts as live until
+// DeleteObject. CreateFontA registers its fonts this way.
+HGDIOBJ AddObject(std::unique_ptr<GdiObject> object);
+
 // Handle to record; null for a handle the layer does not know.
 DeviceContext* LookupDC(HDC dc);
 GdiObject* LookupObject(HGDIOBJ object);
+
+// A COLORREF as a pixel of a Picture.
+inline uint32_t PixelOf(COLORREF color) {
+    return (uint32_t(GetRValue(color)) << 16) | (uint32_t(GetGValue(color)) << 8) | GetBValue(color);
+}
 
 // The picture a DC draws into: the window's client area or the selected bitmap;
 // null when there is none.

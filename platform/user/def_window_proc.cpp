@@ -1,0 +1,48 @@
+// The default handling of the messages the game passes on: painting the class
+// background, closing (close button, system menu, Alt+F4) and destruction.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "user/window_table.h"
+
+using namespace platform;
+
+namespace {
+
+// The low four bits of a WM_SYSCOMMAND's wParam are the system's own.
+constexpr WPARAM SYSCOMMAND_MASK = 0xFFF0;
+
+void PaintBackground(HWND handle) {
+    Window* window = LookupWindow(handle);
+    if (window == nullptr) return;
+    GdiObject* object = LookupObject(window->background);
+    if (object != nullptr && object->kind == GdiKind::Brush) {
+        uint32_t pixel = PixelOf(static_cast<BrushObject*>(object)->color);
+        std::fill(window->client.pixels.begin(), window->client.pixels.end(), pixel);
+        PresentWindow(*window);
+    }
+    window->invalid = false;
+}
+
+}  // namespace
+
+LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_PAINT:
+        PaintBackground(window);
+        return 0;
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return 0;
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_F4) SendToWindow(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & SYSCOMMAND_MASK) == SC_CLOSE) SendToWindow(window, WM_CLOSE, 0, 0);
+        if ((wParam & SYSCOMMAND_MASK) == SC_MINIMIZE) ShowWindow(window, SW_MINIMIZE);
+        return 0;
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,122 @@
+// The thread's message queue: posting, peeking, getting (with the WM_PAINT that
+// an invalid window gets once the queue is empty), translating keys into
+// characters, and dispatching to the window procedure.
+#include <windows.h>
+
+#include <deque>
+
+#include "backend/backend.h"
+#include "user/message_queue.h"
+#include "user/system_input.h"
+#include "user/window_table.h"
+
+namespace platform {
+namespace {
+
+std::deque<MSG> Queue;
+
+bool Matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
+    if (window != nullptr && msg.hwnd != window) return false;
+    if (filterMin == 0 && filterMax == 0) return true;
+    return msg.message >= filterMin && msg.message <= filterMax;
+}
+
+MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG msg = {};
+    msg.hwnd = window;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    return msg;
+}
+
+// The first waiting message that passes the filter, or a WM_PAINT for an
+// invalid window when none waits; it stays pending until the window is
+// validated, so a paint is never removed from anything.
+bool FindMessage(LPMSG out, HWND window, UINT filterMin, UINT filterMax, bool remove) {
+    for (auto it = Queue.begin(); it != Queue.end(); ++it) {
+        if (!Matches(*it, window, filterMin, filterMax)) continue;
+        *out = *it;
+        if (remove) Queue.erase(it);
+        return true;
+    }
+    Window* invalid = FirstInvalidWindow();
+    if (invalid == nullptr) return false;
+    MSG paint = MakeMessage(invalid->handle, WM_PAINT, 0, 0);
+    if (!Matches(paint, window, filterMin, filterMax)) return false;
+    *out = paint;
+    return true;
+}
+
+// The character a key gives on a US layout, or 0 for a key that gives none.
+int CharacterOf(WPARAM virtualKey, bool shift) {
+    static const char SHIFTED_DIGITS[] = ")!@#$%^&*(";
+    if (virtualKey >= 'A' && virtualKey <= 'Z') return shift ? int(virtualKey) : int(virtualKey - 'A' + 'a');
+    if (virtualKey >= '0' && virtualKey <= '9') return shift ? SHIFTED_DIGITS[virtualKey - '0'] : int(virtualKey);
+    switch (virtualKey) {
+    case VK_SPACE: return ' ';
+    case VK_RETURN: return '\r';
+    case VK_ESCAPE: return 0x1B;
+    case VK_BACK: return 0x08;
+    case VK_TAB: return '\t';
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+void PostToQueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Queue.push_back(MakeMessage(window, message, wParam, lParam));
+}
+
+void ForgetQueuedMessages(HWND window) {
+    if (window == nullptr) {
+        Queue.clear();
+        return;
+    }
+    for (auto it = Queue.begin(); it != Queue.end();) {
+        it = it->hwnd == window ? Queue.erase(it) : it + 1;
+    }
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
+    if (msg == nullptr) return FALSE;
+    ActiveBackend().pollEvents();
+    return FindMessage(msg, window, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0) ? TRUE : FALSE;
+}
+
+BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
+    if (msg == nullptr) return FALSE;
+    ActiveBackend().pollEvents();
+    while (!FindMessage(msg, window, filterMin, filterMax, true)) {
+        if (!ActiveBackend().waitEvents()) {
+            // Nothing can ever arrive (headless): an empty message, not a hang.
+            *msg = MakeMessage(nullptr, WM_NULL, 0, 0);
+            return TRUE;
+        }
+    }
+    return msg->message == WM_QUIT ? FALSE : TRUE;
+}
+
+BOOL WINAPI TranslateMessage(const MSG* msg) {
+    if (msg == nullptr) return FALSE;
+    bool system = msg->message == WM_SYSKEYDOWN;
+    if (msg->message != WM_KEYDOWN && !system) {
+        return (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP) ? TRUE : FALSE;
+    }
+    int character = CharacterOf(msg->wParam, ShiftHeld());
+    // The character is the next message taken, ahead of later input.
+    if (character != 0) {
+        Queue.push_front(MakeMessage(msg->hwnd, system ? WM_SYSCHAR : WM_CHAR, WPARAM(character), msg->lParam));
+    }
+    return TRUE;
+}
+
+LRESULT WINAPI DispatchMessageA(const MSG* msg) {
+    if (msg == nullptr) return 0;
+    return SendToWindow(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
