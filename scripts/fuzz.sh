@@ -11,8 +11,11 @@ install_missing clang-14 libclang-rt-14-dev
 build="${FUZZ_BUILD_DIR:-build-fuzz}"
 seconds="${FUZZ_SECONDS:-60}"
 jobs="${JOBS:-$(nproc)}"
-# fuzzer-no-link gives all code the coverage feedback; only the targets link libFuzzer.
-flags="-fsanitize=address,undefined,fuzzer-no-link -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+# fuzzer-no-link gives all code the coverage feedback; only the targets link
+# libFuzzer. Comparison tracing is off: it made the PCX decoder's per-pixel loop
+# six times slower and found no more of the .ani reader than plain coverage.
+flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-coverage=trace-cmp"
+flags="$flags -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DPPIYAK_FUZZ=ON \
   -DPPIYAK_TESTS=OFF -DPPIYAK_BENCH=OFF -DPPIYAK_TOOLS=OFF \
