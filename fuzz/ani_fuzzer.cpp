@@ -11,6 +11,9 @@
 namespace {
 
 constexpr int FUZZ_SET = MOB_SET;
+// The headless layer records every message box; forgetting them costs a reset
+// of the whole layer, so it is done only now and then.
+constexpr size_t MAX_KEPT_BOXES = 4096;
 
 void LoadAndCheck(const char* path) {
     SpriteSet before;
@@ -53,7 +56,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    platform::ResetForTest();
+    if (platform::RecordedMessageBoxes().size() > MAX_KEPT_BOXES) platform::ResetForTest();
     const char* path = WriteInputFile(data, size);
     LoadAndCheck(path);
     LoadAndCheck(path);
