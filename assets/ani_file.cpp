@@ -1,5 +1,6 @@
 #include "assets/ani_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -61,7 +62,8 @@ AniStatus ReadAniFile(FILE* file, int32_t room, std::vector<AniFrame>& frames) {
 
     std::vector<AniFrame> read;
     try {
-        read.reserve(static_cast<size_t>(count));
+        // Every record takes at least 8 bytes, so a lying count reserves no more than the file holds.
+        read.reserve(static_cast<size_t>(std::min<int64_t>(count, left / 8)));
         for (int32_t n = 0; n < count; ++n) {
             AniFrame frame;
             if (!ReadInt32(file, &frame.width) || !ReadInt32(file, &frame.height)) {

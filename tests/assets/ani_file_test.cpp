@@ -77,6 +77,15 @@ TEST_F(AniFileTest, RoomLimitsTheFrameCount) {
     EXPECT_EQ(Read(two, 0, read), AniStatus::TooManyFrames);
 }
 
+// With room for anything (as the art tool reads), a count far beyond what the
+// file holds is found where the file ends, without setting memory aside for it.
+TEST_F(AniFileTest, HugeCountEndsWithTheFile) {
+    Bytes bytes = fixtures::AniHeader(INT32_MAX);
+    fixtures::AppendAniFrame(bytes, 1, 1, {1});
+    std::vector<AniFrame> read;
+    EXPECT_EQ(Read(bytes, INT32_MAX, read), AniStatus::Truncated);
+}
+
 Bytes WithMagic(const char* magic28) {
     Bytes out(magic28, magic28 + 28);
     fixtures::AppendInt32(out, 0);
