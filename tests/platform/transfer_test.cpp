@@ -1,0 +1,281 @@
+// SetDIBitsToDevice's 16 -> 32-bit conversion and row order, and BitBlt's
+// clipping, checked pixel by pixel against what each call must leave behind.
+#include <windows.h>
+
+#include <vector>
+
+#include "platform/gdi/gdi_objects.h"
+#include "platform/include/platform_control.h"
+#include "tests/platform/recording_window.h"
+#include "tests/support/headless_fixture.h"
+
+namespace {
+
+// A memory DC holding a bitmap of its own, released with the test.
+class MemoryPicture {
+public:
+    MemoryPicture(int width, int height) {
+        dc = CreateCompatibleDC(nullptr);
+        bitmap = CreateCompatibleBitmap(dc, width, height);
+        SelectObject(dc, bitmap);
+    }
+    ~MemoryPicture() {
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+    }
+    platform::Picture& Picture() { return *platform::TargetPicture(platform::LookupDC(dc)); }
+    uint32_t At(int x, int y) { return Picture().pixels[size_t(y) * Picture().width + x]; }
+    // Every pixel different: its number plus a marker.
+    void FillNumbered(uint32_t marker) {
+        for (size_t i = 0; i < Picture().pixels.size(); ++i) Picture().pixels[i] = marker + uint32_t(i);
+    }
+    HDC dc;
+    HBITMAP bitmap;
+};
+
+BITMAPINFO Header16(LONG width, LONG height) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 16;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+class TransferTest : public HeadlessTest {};
+
+struct ColorCase {
+    uint16_t pixel;
+    uint32_t expected;
+};
+
+TEST_F(TransferTest, ChannelsExpandByBitReplication) {
+    const ColorCase cases[] = {
+        {0x0000, 0x000000}, {0x7C00, 0xFF0000}, {0x03E0, 0x00FF00}, {0x001F, 0x0000FF},
+        {0x7FFF, 0xFFFFFF}, {0x8000, 0x000000}, {0xFFFF, 0xFFFFFF},  // the top bit is ignored
+        {0x0421, 0x080808},                                         // 1 -> 8
+        {0x4210, 0x848484},                                         // 16 -> 132
+        {0x3DEF, 0x7B7B7B},                                         // 15 -> 123
+        {0x5A5A, 0xB594D6},                                         // 22, 18, 26
+    };
+    const int count = int(sizeof cases / sizeof cases[0]);
+    std::vector<uint16_t> row(count);
+    for (int i = 0; i < count; ++i) row[i] = cases[i].pixel;
+    MemoryPicture target(count, 1);
+    BITMAPINFO info = Header16(count, -1);
+    EXPECT_EQ(SetDIBitsToDevice(target.dc, 0, 0, count, 1, 0, 0, 0, 1, row.data(), &info, DIB_RGB_COLORS), 1);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(target.At(i, 0), cases[i].expected) << std::hex << "pixel 0x" << cases[i].pixel;
+    }
+}
+
+// A 3 x 2 DIB: odd width, so each row is padded to 8 bytes (4 pixels).
+const uint16_t ODD_ROWS[] = {0x7C00, 0x03E0, 0x001F, 0xBEEF,   // first row in memory
+                             0x7FFF, 0x0000, 0x7C1F, 0xBEEF};  // second row in memory
+
+TEST_F(TransferTest, NegativeHeightIsTopDownPositiveIsBottomUp) {
+    struct Case {
+        LONG height;
+        int firstMemoryRowLandsAt;
+    };
+    for (Case c : {Case{-2, 0}, Case{2, 1}}) {
+        MemoryPicture target(3, 2);
+        BITMAPINFO info = Header16(3, c.height);
+        ASSERT_EQ(SetDIBitsToDevice(target.dc, 0, 0, 3, 2, 0, 0, 0, 2, ODD_ROWS, &info, DIB_RGB_COLORS), 2);
+        int first = c.firstMemoryRowLandsAt;
+        int second = 1 - first;
+        EXPECT_EQ(target.At(0, first), 0xFF0000u) << "height " << c.height;
+        EXPECT_EQ(target.At(1, first), 0x00FF00u);
+        EXPECT_EQ(target.At(2, first), 0x0000FFu);
+        EXPECT_EQ(target.At(0, second), 0xFFFFFFu) << "the padding of the first row was read as pixels";
+        EXPECT_EQ(target.At(1, second), 0x000000u);
+        EXPECT_EQ(target.At(2, second), 0xFF00FFu);
+    }
+}
+
+// The game's call: a top-down 640 x 480 frame whose first element is red shows
+// red at the top-left corner.
+TEST_F(TransferTest, TopDownFrameShowsItsFirstPixelTopLeft) {
+    std::vector<uint16_t> frame(640 * 480, 0x001F);
+    frame[0] = 0x7C00;
+    MemoryPicture target(640, 480);
+    BITMAPINFO info = Header16(640, -480);
+    EXPECT_EQ(SetDIBitsToDevice(target.dc, 0, 0, 640, 480, 0, 0, 0, 480, frame.data(), &info, DIB_RGB_COLORS), 480);
+    EXPECT_EQ(target.At(0, 0), 0xFF0000u);
+    EXPECT_EQ(target.At(0, 479), 0x0000FFu);
+    EXPECT_EQ(target.At(639, 0), 0x0000FFu);
+}
+
+TEST_F(TransferTest, DIBTransferClipsToTheTargetAndTheImage) {
+    // A 4 x 4 top-down DIB whose pixel (x, y) has blue x and green y.
+    std::vector<uint16_t> image(16);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) image[y * 4 + x] = uint16_t((y << 5) | x);
+    }
+    struct Case {
+        int destX, destY, width, height, srcX, srcY;
+    };
+    const Case cases[] = {
+        {0, 0, 4, 4, 0, 0}, {-2, -1, 4, 4, 0, 0}, {3, 2, 4, 4, 0, 0}, {0, 0, 9, 9, 1, 2},
+        {1, 1, 2, 2, 2, 2}, {-9, 0, 4, 4, 0, 0},  {0, 0, 4, 4, -1, -3},
+    };
+    BITMAPINFO info = Header16(4, -4);
+    for (const Case& c : cases) {
+        MemoryPicture target(5, 5);
+        target.FillNumbered(0xAA000000);
+        platform::Picture before = target.Picture();
+        SetDIBitsToDevice(target.dc, c.destX, c.destY, c.width, c.height, c.srcX, c.srcY, 0, 4, image.data(), &info,
+                          DIB_RGB_COLORS);
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < 5; ++x) {
+                int dx = x - c.destX;
+                int dy = y - c.destY;
+                int sx = c.srcX + dx;
+                int sy = c.srcY + dy;
+                bool copied = dx >= 0 && dx < c.width && dy >= 0 && dy < c.height && sx >= 0 && sx < 4 && sy >= 0 &&
+                              sy < 4;
+                uint32_t expected = copied ? ((uint32_t((sy << 3) | (sy >> 2)) << 8) | uint32_t((sx << 3) | (sx >> 2)))
+                                           : before.pixels[y * 5 + x];
+                ASSERT_EQ(target.At(x, y), expected) << "case at " << c.destX << "," << c.destY << " pixel " << x
+                                                     << "," << y;
+            }
+        }
+    }
+}
+
+// The bits may hold only a band of scan lines; scan line 0 is the bottom row
+// of a bottom-up DIB.
+TEST_F(TransferTest, BandOfScanLinesFillsOnlyItsRows) {
+    const uint16_t band[] = {0x7C00, 0x7C00, 0x03E0, 0x03E0};  // scan lines 1 and 2, two pixels wide
+    MemoryPicture target(2, 4);
+    BITMAPINFO info = Header16(2, 4);
+    EXPECT_EQ(SetDIBitsToDevice(target.dc, 0, 0, 2, 4, 0, 0, 1, 2, band, &info, DIB_RGB_COLORS), 2);
+    const uint32_t expectedRows[] = {0x000000, 0x00FF00, 0xFF0000, 0x000000};  // top to bottom
+    for (int y = 0; y < 4; ++y) {
+        EXPECT_EQ(target.At(0, y), expectedRows[y]) << "row " << y;
+        EXPECT_EQ(target.At(1, y), expectedRows[y]) << "row " << y;
+    }
+}
+
+TEST_F(TransferTest, DIBTransferRefusesWhatItCannotRead) {
+    const uint16_t pixel = 0x7FFF;
+    MemoryPicture target(1, 1);
+    struct Case {
+        const char* what;
+        WORD bitCount;
+        DWORD compression;
+        LONG width;
+        LONG height;
+    };
+    const Case cases[] = {{"8 bits", 8, BI_RGB, 1, 1},
+                          {"bit fields", 16, 3, 1, 1},
+                          {"no width", 16, BI_RGB, 0, 1},
+                          {"no height", 16, BI_RGB, 1, 0}};
+    for (const Case& c : cases) {
+        BITMAPINFO info = Header16(c.width, c.height);
+        info.bmiHeader.biBitCount = c.bitCount;
+        info.bmiHeader.biCompression = c.compression;
+        EXPECT_EQ(SetDIBitsToDevice(target.dc, 0, 0, 1, 1, 0, 0, 0, 1, &pixel, &info, DIB_RGB_COLORS), 0) << c.what;
+        EXPECT_EQ(target.At(0, 0), 0u) << c.what;
+    }
+    BITMAPINFO info = Header16(1, 1);
+    EXPECT_EQ(SetDIBitsToDevice(nullptr, 0, 0, 1, 1, 0, 0, 0, 1, &pixel, &info, DIB_RGB_COLORS), 0);
+    EXPECT_EQ(SetDIBitsToDevice(target.dc, 0, 0, 1, 1, 0, 0, 0, 1, nullptr, &info, DIB_RGB_COLORS), 0);
+}
+
+struct BlitCase {
+    int destX, destY, width, height, srcX, srcY;
+};
+
+// Source 4 x 3, destination 5 x 4: every pixel inside both pictures and the
+// rectangle is copied, every other destination pixel keeps its value.
+TEST_F(TransferTest, BitBltClipsOnBothSides) {
+    const BlitCase cases[] = {
+        {0, 0, 4, 3, 0, 0},    {1, 1, 4, 3, 0, 0},   {-2, -1, 4, 3, 0, 0}, {0, 0, 4, 3, 2, 1},
+        {0, 0, 4, 3, -1, -2},  {2, 1, 10, 10, 1, 0}, {3, 3, 2, 2, 3, 2},   {0, 0, 0, 3, 0, 0},
+        {0, 0, -4, 3, 0, 0},   {5, 0, 4, 3, 0, 0},   {0, 0, 4, 3, 4, 0},   {-100000, -100000, 4, 3, 0, 0},
+        {1, 0, 3, 3, -2, 0},
+    };
+    for (const BlitCase& c : cases) {
+        MemoryPicture source(4, 3);
+        MemoryPicture target(5, 4);
+        source.FillNumbered(0x00100000);
+        target.FillNumbered(0x00AA0000);
+        platform::Picture before = target.Picture();
+        EXPECT_TRUE(BitBlt(target.dc, c.destX, c.destY, c.width, c.height, source.dc, c.srcX, c.srcY, SRCCOPY));
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 5; ++x) {
+                int sx = c.srcX + x - c.destX;
+                int sy = c.srcY + y - c.destY;
+                bool copied = x - c.destX >= 0 && x - c.destX < c.width && y - c.destY >= 0 &&
+                              y - c.destY < c.height && sx >= 0 && sx < 4 && sy >= 0 && sy < 3;
+                uint32_t expected = copied ? source.At(sx, sy) : before.pixels[y * 5 + x];
+                ASSERT_EQ(target.At(x, y), expected) << "blit to " << c.destX << "," << c.destY << " from "
+                                                     << c.srcX << "," << c.srcY << " pixel " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(TransferTest, BitBltWithinOnePictureCopiesOverlappingRowsIntact) {
+    for (BlitCase c : {BlitCase{0, 1, 4, 3, 0, 0}, BlitCase{0, 0, 4, 3, 0, 1}, BlitCase{1, 0, 3, 4, 0, 0},
+                       BlitCase{0, 0, 3, 4, 1, 0}}) {
+        MemoryPicture picture(4, 4);
+        picture.FillNumbered(0x00300000);
+        platform::Picture before = picture.Picture();
+        BitBlt(picture.dc, c.destX, c.destY, c.width, c.height, picture.dc, c.srcX, c.srcY, SRCCOPY);
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                ASSERT_EQ(picture.At(c.destX + x, c.destY + y), before.pixels[(c.srcY + y) * 4 + c.srcX + x])
+                    << "shift " << c.destX - c.srcX << "," << c.destY - c.srcY;
+            }
+        }
+    }
+}
+
+TEST_F(TransferTest, BitBltDoesOnlySourceCopy) {
+    MemoryPicture source(1, 1);
+    MemoryPicture target(1, 1);
+    source.FillNumbered(5);
+    const DWORD notSrcCopy = 0x00330008;
+    EXPECT_FALSE(BitBlt(target.dc, 0, 0, 1, 1, source.dc, 0, 0, notSrcCopy));
+    EXPECT_EQ(target.At(0, 0), 0u);
+    EXPECT_FALSE(BitBlt(target.dc, 0, 0, 1, 1, nullptr, 0, 0, SRCCOPY));
+}
+
+// What a blit into the window DC shows, and when: on ReleaseDC, then the hook.
+TEST_F(TransferTest, WindowShowsABlitWhenItsDCIsReleased) {
+    HWND window = CreateRecordingWindow();
+    MemoryPicture frame(640, 480);
+    frame.FillNumbered(0x00010000);
+    std::vector<uint32_t> seenByHook;
+    platform::SetPresentHook([&seenByHook] {
+        const uint32_t* pixels = platform::HeadlessPixels();
+        seenByHook.assign(pixels, pixels + 640 * 480);
+    });
+
+    HDC dc = GetDC(window);
+    BitBlt(dc, 0, 0, 640, 480, frame.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(platform::HeadlessPixels()[1], 0u) << "shown before the DC was released";
+    ReleaseDC(window, dc);
+    EXPECT_EQ(seenByHook, frame.Picture().pixels);
+
+    seenByHook.clear();
+    dc = GetDC(window);
+    ReleaseDC(window, dc);
+    EXPECT_TRUE(seenByHook.empty()) << "a DC nobody drew into shows nothing";
+}
+
+TEST_F(TransferTest, DIBTransferIntoTheWindowIsShownToo) {
+    HWND window = CreateRecordingWindow();
+    const uint16_t pixel = 0x03E0;
+    BITMAPINFO info = Header16(1, -1);
+    HDC dc = GetDC(window);
+    SetDIBitsToDevice(dc, 10, 0, 1, 1, 0, 0, 0, 1, &pixel, &info, DIB_RGB_COLORS);
+    ReleaseDC(window, dc);
+    EXPECT_EQ(platform::HeadlessPixels()[10], 0x00FF00u);
+}
+
+}  // namespace
