@@ -134,6 +134,30 @@ TEST_F(PresentationTest, NextFrameReplacesThePrevious) {
     EXPECT_EQ(Window(1000 % 640, 1000 / 640), 0u);
 }
 
+// Text goes into the off-screen picture after PresentFrame; the next
+// PresentFrame paints over it.
+TEST_F(PresentationTest, TextLastsOneFrame) {
+    auto litPixels = [] {
+        int lit = 0;
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                lit += Window(x, y) != 0;
+            }
+        }
+        return lit;
+    };
+    PresentFrame();
+    SetBkMode(OffscreenDC, TRANSPARENT);
+    SetTextColor(OffscreenDC, RGB(255, 255, 255));
+    TextOutA(OffscreenDC, 10, 10, "WWWW", 4);
+    FlipToWindow();
+    EXPECT_GT(litPixels(), 0);
+
+    PresentFrame();
+    FlipToWindow();
+    EXPECT_EQ(litPixels(), 0);
+}
+
 TEST_F(PresentationTest, ManyFlipsLeaveNoDCOrObjectBehind) {
     const int dcs = platform::LiveDeviceContexts();
     const int objects = platform::LiveGdiObjects();
