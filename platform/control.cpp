@@ -12,7 +12,7 @@ namespace platform {
 
 void ResetForTest() {
     ForgetAllWindows();
-    ForgetQueuedMessages(nullptr);
+    ResetQueue();
     ForgetWindowClasses();
     ResetSystemInput();
     ResetHeadless();

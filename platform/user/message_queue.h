@@ -8,8 +8,10 @@
 namespace platform {
 
 void PostToQueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Removes the messages of one window, or every message when window is null.
+// Removes the messages of one window.
 void ForgetQueuedMessages(HWND window);
+// Empties the queue and forgets which keys its messages left down.
+void ResetQueue();
 
 }  // namespace platform
 

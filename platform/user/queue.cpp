@@ -3,17 +3,27 @@
 // characters, and dispatching to the window procedure.
 #include <windows.h>
 
+#include <bitset>
 #include <deque>
 
 #include "backend/backend.h"
 #include "user/message_queue.h"
-#include "user/system_input.h"
 #include "user/window_table.h"
 
 namespace platform {
 namespace {
 
 std::deque<MSG> Queue;
+// Keys down as of the key messages taken so far, as GetKeyState sees them:
+// a character depends on the Shift state of its own moment, not of the
+// newest input.
+std::bitset<256> KeysTaken;
+
+void NoteTaken(const MSG& msg) {
+    if (msg.wParam > 255) return;
+    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) KeysTaken[msg.wParam] = true;
+    if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) KeysTaken[msg.wParam] = false;
+}
 
 bool Matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
     if (window != nullptr && msg.hwnd != window) return false;
@@ -37,7 +47,10 @@ bool FindMessage(LPMSG out, HWND window, UINT filterMin, UINT filterMax, bool re
     for (auto it = Queue.begin(); it != Queue.end(); ++it) {
         if (!Matches(*it, window, filterMin, filterMax)) continue;
         *out = *it;
-        if (remove) Queue.erase(it);
+        if (remove) {
+            NoteTaken(*it);
+            Queue.erase(it);
+        }
         return true;
     }
     Window* invalid = FirstInvalidWindow();
@@ -69,11 +82,12 @@ void PostToQueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Queue.push_back(MakeMessage(window, message, wParam, lParam));
 }
 
+void ResetQueue() {
+    Queue.clear();
+    KeysTaken.reset();
+}
+
 void ForgetQueuedMessages(HWND window) {
-    if (window == nullptr) {
-        Queue.clear();
-        return;
-    }
     for (auto it = Queue.begin(); it != Queue.end();) {
         it = it->hwnd == window ? Queue.erase(it) : it + 1;
     }
@@ -108,7 +122,7 @@ BOOL WINAPI TranslateMessage(const MSG* msg) {
     if (msg->message != WM_KEYDOWN && !system) {
         return (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP) ? TRUE : FALSE;
     }
-    int character = CharacterOf(msg->wParam, ShiftHeld());
+    int character = CharacterOf(msg->wParam, KeysTaken[VK_SHIFT]);
     // The character is the next message taken, ahead of later input.
     if (character != 0) {
         Queue.push_front(MakeMessage(msg->hwnd, system ? WM_SYSCHAR : WM_CHAR, WPARAM(character), msg->lParam));

@@ -83,8 +83,6 @@ void DeliverMouseButton(int button, bool down) {
 
 void DeliverCloseButton() { PostToInputWindow(WM_SYSCOMMAND, SC_CLOSE, MousePosition()); }
 
-bool ShiftHeld() { return Input.keyHeld[VK_SHIFT]; }
-
 void ResetSystemInput() { Input = SystemInputState(); }
 
 }  // namespace platform

@@ -13,7 +13,6 @@ void DeliverMouseMove(int x, int y);
 void DeliverMouseButton(int button, bool down);
 void DeliverCloseButton();
 
-bool ShiftHeld();
 // Every key up, the mouse at (0, 0) with no button held.
 void ResetSystemInput();
 

@@ -74,6 +74,23 @@ const SequenceCase SEQUENCES[] = {
          InjectKey('1', true);
      },
      {{WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, 'A'}, {WM_CHAR, 'A'}, {WM_KEYDOWN, '1'}, {WM_CHAR, '!'}}},
+    // Input arrives all at once; each character follows Shift as it was when
+    // its own key message was taken.
+    {"ShiftCountsAsOfEachKeyMessage",
+     [] {
+         InjectKey(VK_SHIFT, true);
+         InjectKey('B', true);
+         InjectKey('B', false);
+         InjectKey(VK_SHIFT, false);
+         InjectKey('C', true);
+     },
+     {{WM_KEYDOWN, VK_SHIFT},
+      {WM_KEYDOWN, 'B'},
+      {WM_CHAR, 'B'},
+      {WM_KEYUP, 'B'},
+      {WM_KEYUP, VK_SHIFT},
+      {WM_KEYDOWN, 'C'},
+      {WM_CHAR, 'c'}}},
     {"SpaceEnterAndArrows",
      [] {
          InjectKey(VK_SPACE, true);
