@@ -131,9 +131,16 @@ void ChooseAndAct() {
     WalkTowards(std::min(AimX(mob, ATTACK_FRAMES), MAX_CHICKEN_X), AimY(mob));
 }
 
+void ReleaseHeldKeys() {
+    for (int key = 0; key < 256; ++key) {
+        Hold(key, false);
+    }
+}
+
 }  // namespace
 
 void ResetAutoplayer(int32_t killBudget) {
+    ReleaseHeldKeys();
     Autoplayer = AutoplayerState{};
     Autoplayer.playing = 1;
     Autoplayer.killBudget = killBudget;
@@ -141,6 +148,7 @@ void ResetAutoplayer(int32_t killBudget) {
 }
 
 void ResetIdleAutoplayer() {
+    ReleaseHeldKeys();
     Autoplayer = AutoplayerState{};
     Autoplayer.target = -1;
 }

@@ -18,7 +18,8 @@ struct AutoplayerState {
 
 extern AutoplayerState Autoplayer;
 
-// Starts afresh, holding no key: playing with a kill budget per stage, or idle.
+// Starts afresh, releasing the keys it held: playing with a kill budget per
+// stage, or idle.
 void ResetAutoplayer(int32_t killBudget);
 void ResetIdleAutoplayer();
 

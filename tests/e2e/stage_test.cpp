@@ -1,0 +1,259 @@
+// RunStage end to end on the headless backend: the quota at its edges, the
+// banners and the settlement frame seen in the pictures, closing, the pool
+// limit, and what carries over from one stage to the next.
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/input.h"
+#include "app/stage.h"
+#include "game/attack.h"
+#include "game/chicken.h"
+#include "game/mob.h"
+#include "platform/include/platform_control.h"
+#include "render/presentation.h"
+#include "render/text_overlay.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/support/headless_fixture.h"
+#include "tools/autoplayer/autoplayer.h"
+
+namespace {
+
+constexpr uint32_t SEED = 20240611;
+
+class StageTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        ResetGameGlobals();
+        PrepareStages(SEED);
+        platform::SetPresentHook([this] {
+            ++frames;
+            if (onFrame) onFrame();
+        });
+    }
+    void TearDown() override {
+        platform::SetPresentHook(nullptr);
+        ReleaseStages();
+        HeadlessTest::TearDown();
+    }
+
+    // Frames run by the stage, from the virtual clock: each paced frame takes
+    // exactly FRAME_PERIOD_MS of it, and a window that is gone shows no picture.
+    int RunStageCountingFrames(int stage, int mobCount, int quotaPercent, int& result) {
+        uint32_t start = timeGetTime();
+        result = RunStage(stage, mobCount, quotaPercent);
+        return static_cast<int>((timeGetTime() - start) / FRAME_PERIOD_MS);
+    }
+
+    int frames = 0;  // pictures presented
+    std::function<void()> onFrame;
+};
+
+TEST(HudFormats, AreTheGameTexts) {
+    EXPECT_EQ(HUD_SCORE_FORMAT, ToCp949(u8"%d점 게임 시간 : %3d초"));
+    EXPECT_EQ(HUD_KILLS_FORMAT, ToCp949(u8"%d/%d마리 살해 남은몹 %d마리"));
+    EXPECT_EQ(HUD_STAGE_FORMAT, ToCp949(u8"스테이지%d 목표%3d%%/%3d%%"));
+    EXPECT_EQ(HUD_COMBO_FORMAT, ToCp949(u8"어텍콤보 %d 최고 %d"));
+}
+
+struct QuotaCase {
+    const char* name;
+    int stage;
+    int mobCount;
+    int quotaPercent;
+    int kills;
+    int cleared;
+    const char* killsLine;  // HUD lines 2 and 3 once the stage is settled
+    const char* stageLine;
+};
+
+class StageQuotaTest : public StageTest, public ::testing::WithParamInterface<QuotaCase> {};
+
+TEST_P(StageQuotaTest, SettlesOnTheTruncatedPercentOfItsOwnMobs) {
+    const QuotaCase& c = GetParam();
+    ResetAutoplayer(c.kills);
+    bool settledSeen = false;
+    onFrame = [&] {
+        if (!settledSeen && CountLiveMobs() == 0) {
+            settledSeen = true;
+            EXPECT_TRUE(HudLineShows(1, ToCp949(c.killsLine), std::string(c.name) + "-line2"));
+            EXPECT_TRUE(HudLineShows(2, ToCp949(c.stageLine), std::string(c.name) + "-line3"));
+        }
+        AutoplayerStep();
+    };
+    int result = RunStage(c.stage, c.mobCount, c.quotaPercent);
+    EXPECT_TRUE(settledSeen);
+    EXPECT_EQ(GameStats.kills, c.kills);
+    EXPECT_EQ(GameStats.score, 100 * c.kills);
+    EXPECT_EQ(result, c.cleared);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, StageQuotaTest,
+    ::testing::Values(
+        QuotaCase{"stage1_30", 1, 100, 30, 30, 1, u8"30/100마리 살해 남은몹 0마리", u8"스테이지1 목표 30%/ 30%"},
+        QuotaCase{"stage1_29", 1, 100, 30, 29, 0, u8"29/100마리 살해 남은몹 0마리", u8"스테이지1 목표 29%/ 30%"},
+        QuotaCase{"stage2_80", 2, 200, 40, 80, 1, u8"80/200마리 살해 남은몹 0마리", u8"스테이지2 목표 40%/ 40%"},
+        QuotaCase{"stage2_79", 2, 200, 40, 79, 0, u8"79/200마리 살해 남은몹 0마리", u8"스테이지2 목표 39%/ 40%"}),
+    [](const ::testing::TestParamInfo<QuotaCase>& info) { return std::string(info.param.name); });
+
+// Every mob walks off: the stage settles at 0 % in the frame the last one
+// leaves, and the two banners run their sizes frame by frame.
+TEST_F(StageTest, UnplayedStageFailsWithItsBannersInOrder) {
+    std::vector<int> stageSizes;
+    for (int size = 2; size <= 50; ++size) stageSizes.push_back(size);
+    for (int size = 49; size >= 1; --size) stageSizes.push_back(size);
+    std::vector<int> resultSizes = stageSizes;
+    resultSizes.push_back(0);
+    resultSizes.push_back(-1);
+
+    int lastLeavingFrame = 0;
+    int settledAt = 0;
+    bool picturesDiffer = false;
+    onFrame = [&] {
+        if (frames == 1) {
+            // A mob spawned at x leaves in its update number (x + 150) / 5 + 1.
+            int32_t spawnX = 0;
+            for (const Mob& mob : MobPool) {
+                if (mob.alive) spawnX = std::max(spawnX, mob.x + 5);
+            }
+            lastLeavingFrame = (spawnX + 150) / 5 + 1;
+        }
+        if (settledAt == 0 && CountLiveMobs() == 0) settledAt = frames;
+        if (picturesDiffer) return;
+
+        Pixels actual = WindowPixels();
+        PresentFrame();
+        if (frames <= static_cast<int>(stageSizes.size())) DrawStageBanner(1, stageSizes[frames - 1]);
+        if (settledAt != 0) {
+            size_t index = static_cast<size_t>(frames - settledAt);
+            ASSERT_LT(index, resultSizes.size()) << "the result banner runs past its 100 frames";
+            DrawResultBanner(resultSizes[index], 0);
+        }
+        // The banners lie below the HUD.
+        ::testing::AssertionResult same =
+            RowsMatch(actual, OffscreenPixels(), 100, 479, "banners-frame" + std::to_string(frames));
+        if (!same) {
+            picturesDiffer = true;
+            ADD_FAILURE() << "frame " << frames << ": " << same.message();
+        }
+    };
+    ResetIdleAutoplayer();
+    int result = RunStage(1, 100, 30);
+
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(GameStats.kills, 0);
+    EXPECT_EQ(settledAt, lastLeavingFrame);
+    EXPECT_EQ(frames, settledAt + 99);
+}
+
+struct CloseCase {
+    const char* name;
+    int32_t killBudget;   // the autoplayer's, or -1 for an idle player
+    int32_t closeAtKills;  // close the window once the stage has this many kills...
+    int closeAtFrame;      // ...or at this frame
+    int result;
+};
+
+class StageCloseTest : public StageTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(StageCloseTest, EndsAfterTheFrameThatSeesTheCloseWithTheQuotaSoFar) {
+    const CloseCase& c = GetParam();
+    if (c.killBudget < 0) {
+        ResetIdleAutoplayer();
+    } else {
+        ResetAutoplayer(c.killBudget);
+    }
+    int closedAt = 0;
+    onFrame = [&] {
+        if (closedAt != 0) return;
+        if ((c.closeAtKills > 0 && GameStats.kills >= c.closeAtKills) || frames == c.closeAtFrame) {
+            closedAt = frames;
+            platform::InjectCloseButton();
+            return;
+        }
+        AutoplayerStep();
+    };
+    int result = -1;
+    int framesRun = RunStageCountingFrames(1, 100, 30, result);
+
+    ASSERT_NE(closedAt, 0);
+    EXPECT_EQ(framesRun, closedAt + 1);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(InputState.quitRequested, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StageCloseTest,
+    ::testing::Values(CloseCase{"quota_met", AUTOPLAYER_NO_LIMIT, 30, 0, 1},
+                      CloseCase{"quota_missed", AUTOPLAYER_NO_LIMIT, 12, 0, 0},
+                      CloseCase{"unplayed", -1, 0, 50, 0}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+// From stage 51 on the progression asks for more mobs than the pool holds.
+TEST_F(StageTest, StageBeyondThePoolSpawnsTheWholePool) {
+    int32_t liveAtStart = 0;
+    onFrame = [&] {
+        if (frames != 1) return;
+        liveAtStart = CountLiveMobs();
+        EXPECT_TRUE(HudLineShows(1, ToCp949(u8"0/5100마리 살해 남은몹 5000마리"), "stage51-line2"));
+        platform::InjectCloseButton();
+    };
+    EXPECT_EQ(RunStage(51, 5100, 100), 0);
+    EXPECT_EQ(liveAtStart, MAX_MOBS);
+}
+
+// The chicken is never reset: its place and an attack under way go on into
+// the next stage, while kills and combo start again.
+TEST_F(StageTest, ChickenAndItsAttackCarryOverToTheNextStage) {
+    ResetAutoplayer(AUTOPLAYER_NO_LIMIT);
+    int settledAt = 0;
+    onFrame = [&] {
+        if (settledAt == 0 && CountLiveMobs() == 0) {
+            settledAt = frames;
+            ResetIdleAutoplayer();  // stand still from here on
+        }
+        if (settledAt == 0) {
+            AutoplayerStep();
+            return;
+        }
+        // Space for the stage's last frame only.
+        if (frames == settledAt + 98) platform::InjectKey(VK_SPACE, true);
+        if (frames == settledAt + 99) platform::InjectKey(VK_SPACE, false);
+    };
+    ASSERT_EQ(RunStage(1, 100, 30), 1);
+    ASSERT_EQ(PlayerChicken.attacking, 1);
+    ASSERT_EQ(PlayerChicken.bodyCounter, 10);
+    int32_t x = PlayerChicken.x;
+    int32_t y = PlayerChicken.y;
+    int32_t bestCombo = GameStats.bestCombo;
+    int32_t score = GameStats.score;
+
+    int stageFrames = 0;
+    onFrame = [&] {
+        ++stageFrames;
+        if (stageFrames == 1) {
+            EXPECT_EQ(PlayerChicken.attacking, 1);
+            EXPECT_EQ(PlayerChicken.bodyCounter, 11);
+            EXPECT_EQ(PlayerChicken.x, x);
+            EXPECT_EQ(PlayerChicken.y, y);
+            EXPECT_EQ(GameStats.kills, 0);
+            EXPECT_EQ(GameStats.combo, 0);
+            EXPECT_EQ(GameStats.bestCombo, bestCombo);
+            EXPECT_EQ(GameStats.score, score);
+        }
+        if (stageFrames == 10) {
+            EXPECT_EQ(PlayerChicken.attacking, 0) << "the carried attack resolves in the tenth frame";
+            platform::InjectCloseButton();
+        }
+    };
+    RunStage(2, 200, 40);
+    EXPECT_EQ(stageFrames, 10);
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The built game in a real window under Xvfb: started in its art folder, it
+# opens a window titled 삐약쾅!!, takes arrows and space, shows the game (the
+# background where a headless run of the same art shows it, the white and
+# black HUD text, many colours), and ends with exit code 0 soon after Alt+F4.
+# With no window manager Alt+F4 arrives as plain Alt and F4 key events.
+# Usage: window_test.sh GAME SHOT_TOOL ART_FOLDER; exit 77 (skipped) without Xvfb.
+set -u
+game="$1"
+shot="$2"
+art="$3"
+for tool in xvfb-run xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+if [ -z "${PPIYAK_UNDER_XVFB:-}" ]; then
+  PPIYAK_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+
+work="$(mktemp -d)"
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+die() {
+  echo "FAIL: $*"
+  exit 1
+}
+pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
+
+cd "$art"
+"$shot" "$work/reference.png" 1 2>"$work/shot.err" || die "no reference frame: $(cat "$work/shot.err")"
+
+"$game" 2>"$work/game.err" &
+pid=$!
+window=""
+for _ in $(seq 100); do
+  window="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)"
+  [ -n "$window" ] && break
+  kill -0 "$pid" 2>/dev/null || die "the game ended before showing a window: $(cat "$work/game.err")"
+  sleep 0.1
+done
+[ -n "$window" ] || die "no window appeared"
+title="$(xdotool getwindowname "$window")"
+[ "$title" = "삐약쾅!!" ] || die "the window is titled '$title'"
+
+xdotool windowfocus --sync "$window"
+xdotool keydown Right; sleep 0.4; xdotool keyup Right
+xdotool key space
+xdotool keydown Down; sleep 0.3; xdotool keyup Down
+sleep 0.5
+import -window "$window" "$work/screen.png" || die "no screenshot"
+
+size="$(identify -format '%wx%h' "$work/screen.png")"
+[ "$size" = "640x480" ] || die "the picture is $size"
+colours="$(convert "$work/screen.png" -format '%k' info:)"
+[ "$colours" -ge 16 ] || die "the picture has only $colours colours"
+hud="$(convert "$work/screen.png" -crop 300x96+0+0 +repage -unique-colors txt:-)"
+grep -qi '#FFFFFF' <<<"$hud" || die "no white HUD text"
+grep -qi '#000000' <<<"$hud" || die "no black HUD outline"
+# Spots that neither the chicken, the HUD, the banner nor a mob reach in the
+# first seconds: there the window shows the background as the headless run does.
+for spot in "20 150" "600 130" "630 20" "10 470" "80 440"; do
+  set -- $spot
+  seen="$(pixel "$work/screen.png" "$1" "$2")"
+  wanted="$(pixel "$work/reference.png" "$1" "$2")"
+  [ "$seen" = "$wanted" ] || die "at ($1, $2) the window shows $seen, the background is $wanted"
+done
+
+xdotool key alt+F4
+for _ in $(seq 30); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && die "the game still runs 3 s after Alt+F4"
+wait "$pid"
+status=$?
+pid=""
+[ "$status" -eq 0 ] || die "the game exited with $status after Alt+F4"
+echo "ok"
