@@ -73,8 +73,10 @@ PngImage ReadPngFile(const std::string& path) {
 std::vector<uint8_t> ReadPcxPicture(const std::string& path) {
     FILE* file = OpenForReading(path);
     uint8_t header[PCX_HEADER_SIZE];
-    const bool whole = std::fread(header, 1, sizeof header, file) == sizeof header;
-    const char* problem = whole ? PcxHeaderProblem(header) : "file ends inside the PCX header";
+    const size_t got = std::fread(header, 1, sizeof header, file);
+    const char* problem = got == 0 || header[0] != 10      ? "not a PCX file"
+                          : got < sizeof header ? "file ends inside the PCX header"
+                                                 : PcxHeaderProblem(header);
     std::vector<uint8_t> picture(size_t(PCX_PICTURE_WIDTH) * PCX_PICTURE_HEIGHT);
     if (!problem) DecodePcxPicture(file, picture.data());
     std::fclose(file);
