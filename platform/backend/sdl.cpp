@@ -53,6 +53,14 @@ std::string ToUtf8(const char* text) {
     return result;
 }
 
+// SDL's drivers that put nothing on any screen.
+bool ShowsNothing(const char* driver) {
+    for (const char* invisible : {"offscreen", "dummy", "evdev"}) {
+        if (SDL_strcmp(driver, invisible) == 0) return true;
+    }
+    return false;
+}
+
 bool StartVideo(std::string& failure) {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
     SDL_SetMainReady();
@@ -60,6 +68,14 @@ bool StartVideo(std::string& failure) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         failure = SDL_GetError();
+        return false;
+    }
+    // Without a display SDL falls back to a driver that shows nothing; the
+    // game would then play unseen. Only a driver asked for by name may do that.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr && ShowsNothing(driver)) {
+        failure = std::string("no screen found, only SDL's ") + driver + " driver";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     std::atexit(SDL_Quit);

@@ -183,16 +183,39 @@ TEST_F(SdlBackendTest, ReleasingABlittedWindowDCPresentsAndCallsTheHook) {
     DeleteObject(bitmap);
 }
 
-TEST(SdlBackendFailure, NoDisplayIsOneLineAndExitStatusOne) {
+struct NoDisplayCase {
+    const char* name;
+    const char* videoDriver;  // null: SDL picks one itself
+};
+
+class SdlBackendFailure : public ::testing::TestWithParam<NoDisplayCase> {};
+
+// A fresh process each time: SDL keeps its video state for the whole process.
+TEST_P(SdlBackendFailure, NoDisplayIsOneLineAndExitStatusOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            // A runtime folder with no Wayland socket (unset, libwayland would
+            // print a line of its own).
+            setenv("XDG_RUNTIME_DIR", "/nonexistent-ppiyak-runtime", 1);
+            if (GetParam().videoDriver != nullptr) {
+                setenv("SDL_VIDEODRIVER", GetParam().videoDriver, 1);
+            } else {
+                unsetenv("SDL_VIDEODRIVER");
+            }
             platform::SelectBackend(platform::Backend::Sdl);
             CreateRecordingWindow();
         },
         ::testing::ExitedWithCode(1),
         "^ppiyakkwang: cannot open a display \\(.*\\); set PPIYAKKWANG_BACKEND=headless to run without a window\n$");
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SdlBackendFailure,
+                         ::testing::Values(NoDisplayCase{"UnknownDriver", "no-such-driver"},
+                                           NoDisplayCase{"X11WithoutDisplay", "x11"},
+                                           NoDisplayCase{"NothingButTheInvisibleFallback", nullptr}),
+                         [](const ::testing::TestParamInfo<NoDisplayCase>& info) { return info.param.name; });
 
 }  // namespace
