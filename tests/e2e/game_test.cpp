@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,8 @@ struct CloseCase {
     int framesAfter;       // frames run after the one whose picture saw the close
 };
 
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+
 class GameCloseTest : public GameTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(GameCloseTest, EndsWithinOneMoreFrame) {
@@ -189,6 +192,8 @@ struct MissingArtCase {
     ArtFile foot;
     ArtFile mob;
 };
+
+void PrintTo(const MissingArtCase& c, std::ostream* out) { *out << c.name; }
 
 class MissingArtTest : public GameTest, public ::testing::WithParamInterface<MissingArtCase> {
 protected:

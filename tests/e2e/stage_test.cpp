@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ struct QuotaCase {
     const char* killsLine;  // HUD lines 2 and 3 once the stage is settled
     const char* stageLine;
 };
+
+void PrintTo(const QuotaCase& c, std::ostream* out) { *out << c.name; }
 
 class StageQuotaTest : public StageTest, public ::testing::WithParamInterface<QuotaCase> {};
 
@@ -159,6 +162,8 @@ struct CloseCase {
     int closeAtFrame;      // ...or at this frame
     int result;
 };
+
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
 
 class StageCloseTest : public StageTest, public ::testing::WithParamInterface<CloseCase> {};
 

@@ -31,7 +31,7 @@ constexpr int32_t AIM_DX = (BAND_LEFT + BAND_RIGHT) / 2;
 constexpr int32_t AIM_DY = (BAND_TOP + BAND_BOTTOM) / 2;
 // The chicken's x is kept at or left of this, so it stays in sight; mobs are
 // met as they come in from the right.
-constexpr int32_t MAX_CHICKEN_X = 330;
+constexpr int32_t MAX_CHICKEN_X = 250;
 constexpr int32_t CLOSE_ENOUGH = STEP / 2;
 constexpr int32_t NEVER = INT32_MAX;
 
