@@ -3,7 +3,6 @@
 // every frame shows on the ground where the strike lands (the game's hit area
 // 281..304, 223..240 from the sprite's top-left). The feet are their own
 // sprite, drawn at hip points the game fixes; each pose sits its body on them.
-#include <algorithm>
 #include <cmath>
 
 #include "art/game_art.h"
@@ -12,38 +11,40 @@ namespace {
 
 constexpr int BODY_WIDTH = 376;
 constexpr int BODY_HEIGHT = 256;
+constexpr int BODY_FRAMES = 4;
+constexpr int LANDING_FRAME = 3;
 constexpr double PI = 3.14159265358979323846;
 constexpr uint8_t BLACK = 0;
 constexpr uint8_t WHITE = 15;
+constexpr uint8_t RED = 177;
 
 constexpr Vec TARGET = {293.0, 232.0};  // the centre of the strike's hit area
-constexpr double HANDLE_LENGTH = 278.0;
 
 const Ramp BODY_RAMP = {{104, 104, 105, 106, 107, 108, 109, 110, 111, 103}};
 const Ramp WING_RAMP = {{105, 106, 107, 108, 109, 110, 111, 103, 102}};
 const Ramp COMB_RAMP = {{163, 176, 177, 178, 179, 180}};
-const Ramp BEAK_RAMP = {{88, 89, 90, 91}};
 const Ramp WOOD_RAMP = {{216, 217, 218, 219, 193}};
 const Ramp HEAD_RAMP = {{162, 176, 177, 178, 179, 181}};
 const Ramp CAP_RAMP = {{104, 106, 108, 110, 103}};
 const Ramp STAR_RAMP = {{14, 104, 106, 88, 89}};
 
 // Where the body sits in each frame, chosen so that its lower edge covers both
-// hip points the game draws the feet at, and how the hammer is held.
+// hip points the game draws the feet at.
 struct Pose {
     Vec centre;
     double rx;
     double ry;
-    double tilt;         // degrees the whole chick leans forward
-    double hammerAngle;  // degrees below the horizontal
-    bool beakOpen;
+    double tilt;  // degrees the whole chick leans forward
+    bool striking;
 };
-const Pose POSES[4] = {
-    {{58.0, 60.5}, 38.0, 35.0, 0.0, -4.0, false},
-    {{57.0, 62.0}, 39.0, 33.5, 0.0, -6.0, false},
-    {{50.0, 63.5}, 38.0, 35.0, 6.0, 11.0, true},
-    {{42.0, 64.0}, 38.0, 35.0, 12.0, 0.0, true},  // the landing angle is worked out from the target
+const Pose POSES[BODY_FRAMES] = {
+    {{58.0, 60.5}, 38.0, 35.0, 0.0, false},
+    {{57.0, 62.0}, 39.0, 33.5, 0.0, false},
+    {{50.0, 63.5}, 38.0, 35.0, 6.0, true},
+    {{42.0, 64.0}, 38.0, 35.0, 12.0, true},
 };
+// Degrees below the horizontal the hammer is held at before it lands.
+constexpr double HELD_ANGLES[LANDING_FRAME] = {-4.0, -6.0, 11.0};
 
 Vec Along(Vec from, double degrees, double length) {
     return {from.x + length * std::cos(degrees * PI / 180), from.y + length * std::sin(degrees * PI / 180)};
@@ -58,29 +59,53 @@ Vec Place(const Pose& pose, double dx, double dy) {
 
 Vec GripOf(const Pose& pose) { return Place(pose, 21, 12); }
 
-double HammerAngle(const Pose& pose, bool landing) {
-    if (!landing) return pose.hammerAngle;
-    const Vec grip = GripOf(pose);
-    const Vec head = {TARGET.x, TARGET.y - 5};
-    return std::atan2(head.y - grip.y, head.x - grip.x) * 180 / PI;
+// The hammer's head sits across the end of its handle, squashed as it lands.
+struct HeadShape {
+    double halfLength;
+    double radius;
+};
+constexpr HeadShape FLYING_HEAD = {22, 15};
+constexpr HeadShape LANDED_HEAD = {19, 18};
+
+// How the hammer is held in the landing frame: the angle and the handle length
+// that put the head's lower face on the target.
+struct Swing {
+    double angle;
+    double length;
+};
+
+Swing LandingSwing() {
+    const Vec grip = GripOf(POSES[LANDING_FRAME]);
+    Swing swing = {30, 0};
+    // The head's centre depends on the angle and the angle on the centre; a few rounds settle both.
+    for (int round = 0; round < 8; ++round) {
+        const Vec centre = Along(TARGET, swing.angle - 90, LANDED_HEAD.halfLength + 2);
+        swing.angle = std::atan2(centre.y - grip.y, centre.x - grip.x) * 180 / PI;
+        swing.length = std::hypot(centre.x - grip.x, centre.y - grip.y);
+    }
+    return swing;
 }
+
+const Swing LANDING = LandingSwing();
+
+double HammerAngle(int frame) { return frame == LANDING_FRAME ? LANDING.angle : HELD_ANGLES[frame]; }
 
 void PaintTargetMark(Canvas& body) {
     Canvas part(BODY_WIDTH, BODY_HEIGHT);
-    FillEllipse(part, TARGET, 16.5, 8.5, 0, Flat(177));
+    FillEllipse(part, TARGET, 16.5, 8.5, 0, Flat(RED));
     FillEllipse(part, TARGET, 11.5, 5.8, 0, Flat(WHITE));
-    FillEllipse(part, TARGET, 6.5, 3.2, 0, Flat(177));
+    FillEllipse(part, TARGET, 6.5, 3.2, 0, Flat(RED));
     Stamp(body, part, BLACK);
 }
 
-// Streaks along the arc the hammer head has just come down.
+// Streaks along the arc the hammer head has just come down, thickening towards it.
 void PaintSwoosh(Canvas& body, Vec grip, double fromAngle, double toAngle) {
-    for (double radius : {HANDLE_LENGTH - 12, HANDLE_LENGTH + 4, HANDLE_LENGTH + 19}) {
+    constexpr int PIECES = 10;
+    for (double radius : {LANDING.length - 12, LANDING.length + 4, LANDING.length + 19}) {
         Canvas part(BODY_WIDTH, BODY_HEIGHT);
-        const int pieces = 10;
-        for (int i = 0; i < pieces; ++i) {
-            const double a = fromAngle + (toAngle - fromAngle) * i / pieces;
-            const double b = fromAngle + (toAngle - fromAngle) * (i + 1) / pieces;
+        for (int i = 0; i < PIECES; ++i) {
+            const double a = fromAngle + (toAngle - fromAngle) * i / PIECES;
+            const double b = fromAngle + (toAngle - fromAngle) * (i + 1) / PIECES;
             FillCapsule(part, Along(grip, a, radius), Along(grip, b, radius), 0.5 + 0.13 * i, Flat(WHITE));
         }
         Stamp(body, part, 184);
@@ -105,23 +130,35 @@ void PaintImpact(Canvas& body) {
     Stamp(body, part, BLACK);
 }
 
-void PaintHammer(Canvas& body, Vec grip, double angle) {
+void PaintHammer(Canvas& body, Vec grip, double angle, bool landing) {
     Canvas handle(BODY_WIDTH, BODY_HEIGHT);
     const Vec butt = Along(grip, angle + 180, 14);
-    const Vec end = Along(grip, angle, HANDLE_LENGTH);
+    const Vec end = Along(grip, angle, LANDING.length);
     FillCapsule(handle, butt, end, 3.2, Rod(WOOD_RAMP));
     Stamp(body, handle, BLACK);
 
-    // A squeaky toy head: a red bellows with yellow caps, across the handle.
+    // A squeaky toy head across the handle: a red pleated bellows between two
+    // yellow rims, squashed wide as it lands.
+    const HeadShape shape = landing ? LANDED_HEAD : FLYING_HEAD;
+    const double halfLength = shape.halfLength;
+    const double radius = shape.radius;
+    const Vec a = Along(end, angle - 90, halfLength);
+    const Vec b = Along(end, angle + 90, halfLength);
+    const double c = std::cos((angle + 90) * PI / 180), s = std::sin((angle + 90) * PI / 180);
+    const auto bellows = [a, c, s, halfLength, radius](const Sample& p) {
+        const double dx = p.x + 0.5 - a.x, dy = p.y + 0.5 - a.y;
+        const double along = (dx * c + dy * s) / (2 * halfLength);  // 0..1 from rim to rim
+        const double across = (-dx * s + dy * c) / radius;         // -1..1, light side first
+        if (along < 0.1 || along > 0.9) return CAP_RAMP.Pick((1 - across) / 2.2, p.x, p.y);
+        const double pleat = std::fmod((along - 0.1) / 0.8 * 5.0, 1.0);
+        return HEAD_RAMP.Pick((1 - across) / 2.4 + 0.1 + (pleat > 0.72 ? 0.35 : 0.0), p.x, p.y);
+    };
     Canvas head(BODY_WIDTH, BODY_HEIGHT);
-    const Vec a = Along(end, angle - 90, 20);
-    const Vec b = Along(end, angle + 90, 20);
-    FillCapsule(head, a, b, 16, [](const Sample& s) {
-        if (s.u < 0.07 || s.u > 0.93) return CAP_RAMP.Pick((s.v + 0.9) / 1.8, s.x, s.y);
-        const double pleat = std::fmod((s.u - 0.07) / 0.86 * 5.0, 1.0);
-        const double t = (s.v + 0.9) / 2.0 + (pleat > 0.7 ? 0.4 : 0.0);
-        return HEAD_RAMP.Pick(t, s.x, s.y);
-    });
+    FillPolygon(head, {Along(a, angle, radius), Along(b, angle, radius), Along(b, angle + 180, radius),
+                       Along(a, angle + 180, radius)},
+                bellows);
+    FillEllipse(head, a, 5, radius, angle + 90, bellows);
+    FillEllipse(head, b, 5, radius, angle + 90, [](const Sample& p) { return CAP_RAMP.Pick(0.15, p.x, p.y); });
     Stamp(body, head, BLACK);
 }
 
@@ -151,7 +188,7 @@ void PaintChick(Canvas& body, const Pose& pose) {
     body.Set(int(glint.x), int(glint.y), WHITE);
     body.Set(int(glint.x) + 1, int(glint.y), WHITE);
     body.Set(int(glint.x), int(glint.y) + 1, WHITE);
-    if (pose.beakOpen) {
+    if (pose.striking) {
         // A determined brow for the strike.
         Canvas brow(BODY_WIDTH, BODY_HEIGHT);
         FillCapsule(brow, Place(pose, 9, -25), Place(pose, 23, -20), 1.2, Flat(BLACK));
@@ -163,11 +200,9 @@ void PaintChick(Canvas& body, const Pose& pose) {
     Stamp(body, blush, 160);
 
     Canvas beak(BODY_WIDTH, BODY_HEIGHT);
-    const double open = pose.beakOpen ? 5 : 0;
-    const auto beakShade = [](const Sample& s) { return BEAK_RAMP.Pick(0.2 + 0.02 * (s.y % 8), s.x, s.y); };
-    FillPolygon(beak, {Place(pose, 32, -7), Place(pose, 48, -1 - open * 0.3), Place(pose, 33, 2)}, beakShade);
-    FillPolygon(beak, {Place(pose, 33, 3), Place(pose, 44, 3 + open), Place(pose, 31, 8 + open * 0.4)},
-                [](const Sample& s) { return BEAK_RAMP.Pick(0.75, s.x, s.y); });
+    const double open = pose.striking ? 5 : 0;  // shouting as it strikes
+    FillPolygon(beak, {Place(pose, 32, -7), Place(pose, 48, -1 - open * 0.3), Place(pose, 33, 2)}, Flat(88));
+    FillPolygon(beak, {Place(pose, 33, 3), Place(pose, 44, 3 + open), Place(pose, 31, 8 + open * 0.4)}, Flat(90));
     Stamp(body, beak, BLACK);
 }
 
@@ -183,19 +218,16 @@ void PaintWing(Canvas& body, const Pose& pose, double hammerAngle) {
 
 Canvas PaintBody(int frame) {
     const Pose& pose = POSES[frame];
-    const bool landing = frame == 3;
-    const double angle = HammerAngle(pose, landing);
+    const bool landing = frame == LANDING_FRAME;
+    const double angle = HammerAngle(frame);
     const Vec grip = GripOf(pose);
     Canvas body(BODY_WIDTH, BODY_HEIGHT);
 
     PaintTargetMark(body);
-    if (frame == 2) PaintSwoosh(body, grip, POSES[0].hammerAngle, angle - 4);
-    if (landing) {
-        PaintSwoosh(body, grip, POSES[2].hammerAngle, angle - 5);
-        PaintImpact(body);
-    }
+    if (pose.striking) PaintSwoosh(body, grip, HammerAngle(frame - 2), angle - 4);
+    if (landing) PaintImpact(body);
     PaintChick(body, pose);
-    PaintHammer(body, grip, angle);
+    PaintHammer(body, grip, angle, landing);
     PaintWing(body, pose, angle);
     return body;
 }
@@ -204,6 +236,6 @@ Canvas PaintBody(int frame) {
 
 std::vector<Canvas> PaintChickenFrames() {
     std::vector<Canvas> frames;
-    for (int frame = 0; frame < 4; ++frame) frames.push_back(PaintBody(frame));
+    for (int frame = 0; frame < BODY_FRAMES; ++frame) frames.push_back(PaintBody(frame));
     return frames;
 }

@@ -237,6 +237,7 @@ TEST_F(ArtToolTest, BadInputIsOneLineAndAFailingStatus) {
         {"frame not a PNG", {"pack", "@out.ani", "@small.png", "@text.png"}, "text.png"},
         {"frame missing", {"pack", "@out.ani", "@gone.png"}, "gone.png"},
         {"unknown kind", {"info", "@notes.txt"}, "notes.txt"},
+        {"not a PCX", {"pcx2png", "@notes.txt", "@o.png"}, "notes.txt"},
         {"PCX header cut", {"pcx2png", "@short.pcx", "@o.png"}, "short.pcx"},
         {"4-bit PCX", {"pcx2png", "@four-bit.pcx", "@o.png"}, "four-bit.pcx"},
         {"background too small", {"png2pcx", "@small.png", "@o.pcx"}, "small.png"},
