@@ -22,9 +22,9 @@ namespace {
 
 constexpr long DEFAULT_FRAMES = 100000;
 constexpr long EARLY_FRAME = 1000;
-// Allowed growth after warm-up: a few allocator rounding slack, no per-frame or
-// per-game leak (a leak of one small block per game would pass; one per stage
-// or per frame would not, over a soak of dozens of stages).
+// Allowed growth after warm-up. Games end at slightly different points, so the
+// heap then differs by a few kilobytes either way; a leak of one block per
+// frame or per stage shows as far more over a soak of dozens of stages.
 constexpr long HEAP_SLACK = 16 * 1024;
 // Each clock read moves the headless clock a whole frame period on, so the
 // pacing wait costs one read and the soak no real time.
