@@ -1,7 +1,6 @@
 // The playfield's background: a calm sky (kept plain behind the head-up
 // display in the top-left corner), clouds, a sun, far mountains and near hills
 // with trees, and from the fence down the meadow the mobs cross (y 310 and on).
-#include <algorithm>
 #include <cmath>
 
 #include "art/game_art.h"
@@ -10,8 +9,6 @@ namespace {
 
 constexpr int WIDTH = 640;
 constexpr int HEIGHT = 480;
-constexpr uint8_t BLACK = 0;
-constexpr uint8_t WHITE = 15;
 constexpr int MEADOW_TOP = 292;
 
 const Ramp SKY_RAMP = {{208, 32, 209, 33, 210, 211}};

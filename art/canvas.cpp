@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
-
 // Calls paint(x, y, px, py) for every pixel of the canvas in the box, with the
 // pixel's centre (px, py).
 template <typename Paint>
@@ -27,6 +25,10 @@ void Put(Canvas& canvas, const Shader& shader, const Sample& sample) {
 double Clamp01(double t) { return std::min(1.0, std::max(0.0, t)); }
 
 }  // namespace
+
+Vec Along(Vec from, double degrees, double length) {
+    return {from.x + length * std::cos(degrees * PI / 180), from.y + length * std::sin(degrees * PI / 180)};
+}
 
 Canvas::Canvas(int w, int h, uint8_t fill) : width(w), height(h), pixels(size_t(w) * h, fill) {}
 

@@ -11,10 +11,18 @@
 
 #include "render/palette.h"
 
+constexpr double PI = 3.14159265358979323846;
+constexpr uint8_t BLACK = 0;  // outlines
+constexpr uint8_t WHITE = 15;
+
 struct Vec {
     double x;
     double y;
 };
+
+// The point length pixels from `from` in the direction `degrees`, clockwise
+// from pointing right (y grows downwards).
+Vec Along(Vec from, double degrees, double length);
 
 // A picture of palette indices; TRANSPARENT_INDEX where nothing is painted.
 struct Canvas {

@@ -13,9 +13,6 @@ constexpr int BODY_WIDTH = 376;
 constexpr int BODY_HEIGHT = 256;
 constexpr int BODY_FRAMES = 4;
 constexpr int LANDING_FRAME = 3;
-constexpr double PI = 3.14159265358979323846;
-constexpr uint8_t BLACK = 0;
-constexpr uint8_t WHITE = 15;
 constexpr uint8_t RED = 177;
 
 constexpr Vec TARGET = {293.0, 232.0};  // the centre of the strike's hit area
@@ -45,10 +42,6 @@ const Pose POSES[BODY_FRAMES] = {
 };
 // Degrees below the horizontal the hammer is held at before it lands.
 constexpr double HELD_ANGLES[LANDING_FRAME] = {-4.0, -6.0, 11.0};
-
-Vec Along(Vec from, double degrees, double length) {
-    return {from.x + length * std::cos(degrees * PI / 180), from.y + length * std::sin(degrees * PI / 180)};
-}
 
 // A point given in the chick's own frame (pixels from the body's centre,
 // before leaning) on the sprite.

@@ -12,13 +12,8 @@ constexpr int FOOT_HEIGHT = 34;
 constexpr int FOOT_FRAMES = 8;
 constexpr Vec HIP = {18.5, 3.0};  // where the leg meets the body, from the sprite's top-left
 constexpr double LEG_LENGTH = 20.0;
-constexpr double PI = 3.14159265358979323846;
 
 const Ramp LEG_RAMP = {{88, 89, 90, 91, 92}};
-
-Vec Along(Vec from, double degrees, double length) {
-    return {from.x + length * std::cos(degrees * PI / 180), from.y + length * std::sin(degrees * PI / 180)};
-}
 
 Canvas PaintFoot(int frame) {
     // 0 is straight down; the swing runs from 30 degrees back to 30 forward.

@@ -1,6 +1,7 @@
 // The mob: a round little mop-haired creature walking left on four stubby legs.
 // Body, legs and hair are RECOLOR_INDEX so every mob wears its own colour; the
 // game's hit area (20..70, 14..25) lies inside the body in every frame.
+#include <algorithm>
 #include <cmath>
 
 #include "art/game_art.h"
@@ -10,9 +11,6 @@ namespace {
 constexpr int MOB_WIDTH = 90;
 constexpr int MOB_HEIGHT = 45;
 constexpr int MOB_FRAMES = 8;
-constexpr double PI = 3.14159265358979323846;
-constexpr uint8_t BLACK = 0;
-constexpr uint8_t WHITE = 15;
 
 // Each leg's hip x and where it is in the stride; the far pair is drawn behind the body.
 struct Leg {
