@@ -21,23 +21,23 @@ struct Output {
     }
 };
 
-struct Spec {
+struct Conversion {
     bool leftAlign = false;
     bool zeroPad = false;
     int width = 0;
     bool shortSize = false;
 };
 
-// Writes text of the given length padded to the spec's width; zeros go
+// Writes text of the given length padded to the conversion's width; zeros go
 // between a sign and the digits.
-void PutField(Output& out, const Spec& spec, const char* text, int length, bool numeric) {
-    int padding = spec.width > length ? spec.width - length : 0;
-    if (spec.leftAlign) {
+void PutField(Output& out, const Conversion& conversion, const char* text, int length, bool numeric) {
+    int padding = conversion.width > length ? conversion.width - length : 0;
+    if (conversion.leftAlign) {
         for (int i = 0; i < length; ++i) out.Put(text[i]);
         out.Repeat(' ', padding);
         return;
     }
-    if (spec.zeroPad && numeric) {
+    if (conversion.zeroPad && numeric) {
         int signLength = (length > 0 && text[0] == '-') ? 1 : 0;
         for (int i = 0; i < signLength; ++i) out.Put(text[i]);
         out.Repeat('0', padding);
@@ -71,24 +71,24 @@ int Format(char* buffer, const char* format, va_list args) {
             continue;
         }
         ++p;
-        Spec spec;
+        Conversion conversion;
         for (;; ++p) {
             if (*p == '-') {
-                spec.leftAlign = true;
+                conversion.leftAlign = true;
             } else if (*p == '0') {
-                spec.zeroPad = true;
+                conversion.zeroPad = true;
             } else {
                 break;
             }
         }
         while (*p >= '0' && *p <= '9') {
-            if (spec.width < OUTPUT_LIMIT) spec.width = spec.width * 10 + (*p - '0');
+            if (conversion.width < OUTPUT_LIMIT) conversion.width = conversion.width * 10 + (*p - '0');
             ++p;
         }
         if (*p == 'l') {
             ++p;
         } else if (*p == 'h') {
-            spec.shortSize = true;
+            conversion.shortSize = true;
             ++p;
         }
         char digits[16];
@@ -96,23 +96,23 @@ int Format(char* buffer, const char* format, va_list args) {
         case 'd':
         case 'i': {
             int32_t value = va_arg(args, int);
-            if (spec.shortSize) value = int16_t(value);
+            if (conversion.shortSize) value = int16_t(value);
             uint32_t magnitude = value < 0 ? 0u - uint32_t(value) : uint32_t(value);
-            PutField(out, spec, digits, FormatNumber(digits, magnitude, value < 0, 10, false), true);
+            PutField(out, conversion, digits, FormatNumber(digits, magnitude, value < 0, 10, false), true);
             break;
         }
         case 'u':
         case 'x':
         case 'X': {
             uint32_t value = va_arg(args, unsigned);
-            if (spec.shortSize) value = uint16_t(value);
+            if (conversion.shortSize) value = uint16_t(value);
             unsigned base = *p == 'u' ? 10 : 16;
-            PutField(out, spec, digits, FormatNumber(digits, value, false, base, *p == 'X'), true);
+            PutField(out, conversion, digits, FormatNumber(digits, value, false, base, *p == 'X'), true);
             break;
         }
         case 'c': {
             char c = char(va_arg(args, int));
-            PutField(out, spec, &c, 1, false);
+            PutField(out, conversion, &c, 1, false);
             break;
         }
         case 's': {
@@ -120,7 +120,7 @@ int Format(char* buffer, const char* format, va_list args) {
             if (text == nullptr) text = "(null)";
             int length = 0;
             while (text[length] != '\0' && length < OUTPUT_LIMIT) ++length;
-            PutField(out, spec, text, length, false);
+            PutField(out, conversion, text, length, false);
             break;
         }
         case '\0':
