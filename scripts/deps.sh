@@ -20,3 +20,5 @@ PLAY_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libfreetype-dev libf
 # clang for the fuzzers and sanitizers.
 TEST_PACKAGES=("${PLAY_PACKAGES[@]}" g++-mingw-w64-x86-64 xvfb xdotool imagemagick
                clang-14 libclang-rt-14-dev)
+# What the Windows package needs on top: the cross-compiler and zip.
+WINDOWS_PACKAGES=("${PLAY_PACKAGES[@]}" g++-mingw-w64-x86-64 zip)

@@ -7,4 +7,4 @@ install_missing "${PLAY_PACKAGES[@]}"
 cmake -S . -B build -DPPIYAK_TESTS=OFF -DPPIYAK_BENCH=OFF
 cmake --build build -j"$(nproc)"
 cd build/art
-exec ../app/ppiyakkwang
+PPIYAKKWANG_BACKEND=sdl exec ../app/ppiyakkwang

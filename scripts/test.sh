@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the unit and end-to-end suite, the
-# Windows cross-build.
+# Builds everything and runs every test: the unit and end-to-end suite (the
+# real binary headless and in an Xvfb window among them), the Windows cross-build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -8,7 +8,7 @@ install_missing "${TEST_PACKAGES[@]}"
 jobs="$(nproc)"
 
 echo "== build and test"
-cmake -S . -B build
+cmake -S . -B build -DPPIYAK_TESTS=ON -DPPIYAK_BENCH=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 

@@ -18,11 +18,13 @@ status=$?
 [ "$status" -eq 0 ] || fail "a headless game exited with $status"
 [ -z "$output" ] || fail "a headless game with all its art printed: $output"
 
-errors="$(env -u DISPLAY -u WAYLAND_DISPLAY PPIYAKKWANG_BACKEND=sdl timeout 20 "$game" 2>&1 >/dev/null)"
+errors="$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER PPIYAKKWANG_BACKEND=sdl timeout 20 "$game" 2>&1 >/dev/null)"
 status=$?
 [ "$status" -eq 1 ] || fail "with no display the game exited with $status"
-[ "$(printf '%s\n' "$errors" | grep -c .)" -eq 1 ] || fail "with no display the game printed: $errors"
-printf '%s' "$errors" | grep -q 'PPIYAKKWANG_BACKEND=headless' ||
+# Only the game's own lines count: the display libraries SDL probes may add theirs.
+ours="$(printf '%s\n' "$errors" | grep '^ppiyakkwang: ')"
+[ "$(printf '%s\n' "$ours" | grep -c .)" -eq 1 ] || fail "with no display the game printed: $errors"
+printf '%s' "$ours" | grep -q 'PPIYAKKWANG_BACKEND=headless' ||
   fail "with no display the message does not name PPIYAKKWANG_BACKEND=headless: $errors"
 
 errors="$(PPIYAKKWANG_BACKEND=vga timeout 20 "$game" 2>&1 >/dev/null)"

@@ -32,7 +32,8 @@ pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
 cd "$art"
 "$shot" "$work/reference.png" 1 2>"$work/shot.err" || die "no reference frame: $(cat "$work/shot.err")"
 
-"$game" 2>"$work/game.err" &
+# SDL on the X server Xvfb made, whatever driver the caller's environment names.
+SDL_VIDEODRIVER=x11 PPIYAKKWANG_BACKEND=sdl "$game" 2>"$work/game.err" &
 pid=$!
 window=""
 for _ in $(seq 100); do
