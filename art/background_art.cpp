@@ -25,9 +25,8 @@ void PaintSky(Canvas& back) {
 }
 
 void PaintSun(Canvas& back) {
-    FillEllipse(back, {566, 60}, 34, 34, 0, [](const Sample& s) {
-        return std::hypot(s.u, s.v) > 0.82 ? uint8_t(96) : TRANSPARENT_INDEX;
-    });
+    FillEllipse(back, {566, 60}, 34, 34, 0,
+                [](const Sample& s) { return std::hypot(s.u, s.v) > 0.82 ? uint8_t(96) : TRANSPARENT_INDEX; });
     Canvas sun(WIDTH, HEIGHT);
     FillEllipse(sun, {566, 60}, 26, 26, 0, Ball(Ramp{{14, 104, 105, 106, 107}}, -0.3));
     Stamp(back, sun, 88);
@@ -41,7 +40,8 @@ void PaintCloud(Canvas& back, Vec at, double size) {
         return CLOUD_RAMP.Pick((s.y - top) / (bottom - top) * 1.1 - 0.1, s.x, s.y, true);
     };
     const double puffs[][3] = {{-34, 0, 14}, {-16, -10, 18}, {6, -14, 21}, {28, -6, 16}, {42, 1, 11}};
-    for (const auto& p : puffs) FillEllipse(cloud, {at.x + p[0] * size, at.y + p[1] * size}, p[2] * size, p[2] * size, 0, shade);
+    for (const auto& p : puffs)
+        FillEllipse(cloud, {at.x + p[0] * size, at.y + p[1] * size}, p[2] * size, p[2] * size, 0, shade);
     FillCapsule(cloud, {at.x - 34 * size, at.y + 2 * size}, {at.x + 42 * size, at.y + 2 * size}, 8 * size, shade);
     Stamp(back, cloud, 210);
 }
@@ -87,8 +87,10 @@ void PaintHills(Canvas& back) {
 // A low wooden fence where the hills meet the meadow.
 void PaintFence(Canvas& back) {
     Canvas fence(WIDTH, HEIGHT);
-    for (int x = 8; x < WIDTH; x += 34) FillCapsule(fence, {x + 0.5, MEADOW_TOP - 18.0}, {x + 0.5, MEADOW_TOP + 4.0}, 2.4, Rod(WOOD_RAMP));
-    for (double y : {MEADOW_TOP - 12.0, MEADOW_TOP - 3.0}) FillCapsule(fence, {-4, y}, {WIDTH + 4.0, y}, 1.6, Rod(WOOD_RAMP));
+    for (int x = 8; x < WIDTH; x += 34)
+        FillCapsule(fence, {x + 0.5, MEADOW_TOP - 18.0}, {x + 0.5, MEADOW_TOP + 4.0}, 2.4, Rod(WOOD_RAMP));
+    for (double y : {MEADOW_TOP - 12.0, MEADOW_TOP - 3.0})
+        FillCapsule(fence, {-4, y}, {WIDTH + 4.0, y}, 1.6, Rod(WOOD_RAMP));
     Stamp(back, fence, 194);
 }
 

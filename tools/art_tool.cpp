@@ -74,9 +74,9 @@ std::vector<uint8_t> ReadPcxPicture(const std::string& path) {
     FILE* file = OpenForReading(path);
     uint8_t header[PCX_HEADER_SIZE];
     const size_t got = std::fread(header, 1, sizeof header, file);
-    const char* problem = got == 0 || header[0] != 10      ? "not a PCX file"
-                          : got < sizeof header ? "file ends inside the PCX header"
-                                                 : PcxHeaderProblem(header);
+    const char* problem = got == 0 || header[0] != 10 ? "not a PCX file"
+                          : got < sizeof header       ? "file ends inside the PCX header"
+                                                      : PcxHeaderProblem(header);
     std::vector<uint8_t> picture(size_t(PCX_PICTURE_WIDTH) * PCX_PICTURE_HEIGHT);
     if (!problem) DecodePcxPicture(file, picture.data());
     std::fclose(file);
@@ -85,7 +85,8 @@ std::vector<uint8_t> ReadPcxPicture(const std::string& path) {
 }
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    if (!WriteFileBytes(path.c_str(), bytes)) throw ToolError{path, std::string("cannot write: ") + std::strerror(errno)};
+    if (!WriteFileBytes(path.c_str(), bytes))
+        throw ToolError{path, std::string("cannot write: ") + std::strerror(errno)};
 }
 
 void WriteIndexedPng(const std::string& path, int width, int height, const uint8_t* indices, int transparentIndex) {
@@ -132,8 +133,8 @@ void Sheet(const std::vector<std::string>& args) {
     std::vector<uint8_t> sheet(size_t(width) * cellHeight, TRANSPARENT_INDEX);
     for (size_t i = 0; i < frames.size(); ++i)
         for (int y = 0; y < frames[i].height; ++y)
-            std::memcpy(&sheet[size_t(y) * width + i * (cellWidth + SHEET_GAP)], &frames[i].pixels[size_t(y) * frames[i].width],
-                        size_t(frames[i].width));
+            std::memcpy(&sheet[size_t(y) * width + i * (cellWidth + SHEET_GAP)],
+                        &frames[i].pixels[size_t(y) * frames[i].width], size_t(frames[i].width));
     WriteIndexedPng(args[1], width, cellHeight, sheet.data(), TRANSPARENT_INDEX);
 }
 
@@ -195,7 +196,8 @@ void Info(const std::vector<std::string>& args) {
         static const uint8_t PNG_SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
         if (bytes.size() >= ANI_HEADER_SIZE && std::memcmp(bytes.data(), ANI_MAGIC, ANI_HEADER_SIZE) == 0)
             PrintAniInfo(path);
-        else if (bytes.size() >= sizeof PNG_SIGNATURE && std::memcmp(bytes.data(), PNG_SIGNATURE, sizeof PNG_SIGNATURE) == 0)
+        else if (bytes.size() >= sizeof PNG_SIGNATURE &&
+                 std::memcmp(bytes.data(), PNG_SIGNATURE, sizeof PNG_SIGNATURE) == 0)
             PrintPngInfo(path);
         else if (bytes.size() >= PCX_HEADER_SIZE && bytes[0] == 10)
             PrintPcxInfo(path, bytes);

@@ -122,7 +122,8 @@ TEST_F(ArtToolTest, PackTakesTheNearestColourOfTrueColourFrames) {
 }
 
 TEST_F(ArtToolTest, SheetPlacesFramesSideBySide) {
-    const std::string ani = dir.Write("set.ani", EncodeAniFile({{2, 3, {1, 2, 3, 4, 5, 6}}, {0, 0, {}}, {4, 1, {9, 9, 9, 9}}}));
+    const std::string ani =
+        dir.Write("set.ani", EncodeAniFile({{2, 3, {1, 2, 3, 4, 5, 6}}, {0, 0, {}}, {4, 1, {9, 9, 9, 9}}}));
     RunOk({"sheet", ani, dir.Path("sheet.png")});
     // Cells of the largest frame (4 x 3), two see-through columns between them.
     const int width = 3 * 4 + 2 * 2;
@@ -176,7 +177,8 @@ TEST_F(ArtToolTest, PcxToPngAndBackKeepsThePicture) {
 }
 
 TEST_F(ArtToolTest, InfoSummarisesEachKindOfFile) {
-    const std::string ani = dir.Write("set.ani", EncodeAniFile({{90, 45, std::vector<uint8_t>(90 * 45, 1)}, {0, 0, {}}}));
+    const std::string ani =
+        dir.Write("set.ani", EncodeAniFile({{90, 45, std::vector<uint8_t>(90 * 45, 1)}, {0, 0, {}}}));
     const std::vector<uint8_t> picture(640 * 480, 3);
     const std::string ours = dir.Write("ours.pcx", EncodePcxFile(picture.data()));
     const std::string foreign = dir.Write("foreign.pcx", fixtures::PcxFile(picture, fixtures::Bytes(768, 0)));
@@ -188,15 +190,20 @@ TEST_F(ArtToolTest, InfoSummarisesEachKindOfFile) {
 
     const Result result = Run({"info", ani, ours, foreign, narrow, png});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, ani + ": .ani, 2 frames\n"
-                                "  frame 0: 90 x 45\n"
-                                "  frame 1: 0 x 0\n" +
-                              ours + ": .pcx, 640 x 480, 8 bits, 1 plane, end palette: the built-in one\n" + foreign +
-                              ": .pcx, 640 x 480, 8 bits, 1 plane, end palette: not the built-in one (the game shows "
-                              "the built-in one)\n" +
-                              narrow + ": .pcx, 320 x 480, 8 bits, 1 plane, end palette: none\n"
-                                       "  the game cannot show it: PCX is not 640 x 480 pixels\n" +
-                              png + ": .png, 3 x 2, palette\n");
+    const std::vector<std::string> lines = {
+        ani + ": .ani, 2 frames",
+        "  frame 0: 90 x 45",
+        "  frame 1: 0 x 0",
+        ours + ": .pcx, 640 x 480, 8 bits, 1 plane, end palette: the built-in one",
+        foreign + ": .pcx, 640 x 480, 8 bits, 1 plane, end palette: not the built-in one (the game shows the "
+                  "built-in one)",
+        narrow + ": .pcx, 320 x 480, 8 bits, 1 plane, end palette: none",
+        "  the game cannot show it: PCX is not 640 x 480 pixels",
+        png + ": .png, 3 x 2, palette",
+    };
+    std::string expected;
+    for (const std::string& line : lines) expected += line + "\n";
+    EXPECT_EQ(result.out, expected);
 }
 
 struct BadCase {

@@ -52,7 +52,8 @@ uint8_t Pixel(int set, int frame, int x, int y) {
 
 bool Opaque(int set, int frame, int x, int y) {
     const SpriteSet& s = SpriteBank[set];
-    return x >= 0 && y >= 0 && x < s.width[frame] && y < s.height[frame] && Pixel(set, frame, x, y) != TRANSPARENT_INDEX;
+    return x >= 0 && y >= 0 && x < s.width[frame] && y < s.height[frame] &&
+           Pixel(set, frame, x, y) != TRANSPARENT_INDEX;
 }
 
 class ShippedArtTest : public HeadlessTest {
@@ -146,7 +147,8 @@ TEST_F(ShippedArtTest, FeetHangFromTheBodyInEveryPose) {
     for (int row = 0; row < 4; ++row)
         for (int foot = 0; foot < 2; ++foot)
             for (int f = 0; f < 8; ++f) {
-                SCOPED_TRACE(testing::Message() << "body frame " << row << ", foot " << "AB"[foot] << " frame " << f);
+                SCOPED_TRACE(testing::Message() << "body frame " << row << ", foot "
+                                                << "AB"[foot] << " frame " << f);
                 const int fx = FootOffsetTable[row][foot * 2] - FOOT_BIAS_X;
                 const int fy = FootOffsetTable[row][foot * 2 + 1] - FOOT_BIAS_Y;
                 // The top of the leg: the middle of the foot sprite's first opaque row.
@@ -217,8 +219,8 @@ TEST_F(ShippedArtTest, SceneShowsTheStrikeAtTheChickensHitArea) {
     // A few mobs where they walk, in different colours and steps, clear of the hit area.
     const struct {
         int x, y, frame, color;
-    } mobs[] = {{470, 312, 0, 12}, {300, 336, 3, 180}, {545, 380, 5, 44}, {60, 420, 1, 104},
-                {250, 455, 6, 200}, {600, 470, 2, 9}, {-20, 500, 4, 170}, {150, 330, 7, 60}};
+    } mobs[] = {{470, 312, 0, 12},  {300, 336, 3, 180}, {545, 380, 5, 44},  {60, 420, 1, 104},
+                {250, 455, 6, 200}, {600, 470, 2, 9},   {-20, 500, 4, 170}, {150, 330, 7, 60}};
     CopyBackground();
     const std::vector<uint16_t> background(FrameBuffer, FrameBuffer + SCREEN_PIXELS);
     for (int row = 0; row < 4; ++row) {
