@@ -19,6 +19,7 @@
 #include "assets/sprite_bank.h"
 #include "game/attack.h"
 #include "game/mob.h"
+#include "game/random.h"
 #include "platform/include/platform_control.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/headless_fixture.h"
@@ -182,6 +183,34 @@ TEST_F(GameTest, GameTimeRunsOnAcrossStagesAndTheClockWrap) {
     };
     EXPECT_EQ(PlayGame(), 0);
     EXPECT_EQ(checkedStages, 3);
+}
+
+// The generator is seeded from a clock reading of its own, taken just before
+// the one that becomes the start time; stage 1 spawns from that seed.
+TEST_F(GameTest, SeedsFromTheReadingBeforeTheStartTime) {
+    const uint32_t step = 7;
+    platform::SetHeadlessClock(123456, step);
+    std::vector<Mob> spawned;
+    onFrame = [&] {
+        if (frames != 1) return;
+        for (int i = 0; i < 100; ++i) {
+            Mob mob = MobPool[i];
+            mob.x += 5;  // walked once already
+            spawned.push_back(mob);
+        }
+        platform::InjectCloseButton();
+    };
+    EXPECT_EQ(PlayGame(), 0);
+    ASSERT_EQ(spawned.size(), 100u);
+
+    GameRandom::srand(GameStats.startTime - step);
+    for (size_t i = 0; i < spawned.size(); ++i) {
+        Mob expected{};
+        expected.Spawn();
+        EXPECT_EQ(spawned[i].x, expected.x) << "mob " << i;
+        EXPECT_EQ(spawned[i].y, expected.y) << "mob " << i;
+        EXPECT_EQ(spawned[i].color, expected.color) << "mob " << i;
+    }
 }
 
 enum class ArtFile { Present, Missing, Foreign };
