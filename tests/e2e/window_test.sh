@@ -33,6 +33,12 @@ cd "$art"
 "$shot" "$work/reference.png" 1 2>"$work/shot.err" || die "no reference frame: $(cat "$work/shot.err")"
 
 # SDL on the X server Xvfb made, whatever driver the caller's environment names.
+# In a sanitizer run Mesa's JIT deadlocks under the slow unwinder, and the X11
+# and D-Bus libraries SDL loads keep blocks of their own: leaks are checked on
+# the headless runs instead.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=1:detect_leaks=0"
+fi
 SDL_VIDEODRIVER=x11 PPIYAKKWANG_BACKEND=sdl "$game" 2>"$work/game.err" &
 pid=$!
 window=""
@@ -46,6 +52,14 @@ done
 title="$(xdotool getwindowname "$window")"
 [ "$title" = "삐약쾅!!" ] || die "the window is titled '$title'"
 
+colours() { convert "$1" -format '%k' info:; }
+# The window is white until the first frame; a slow start-up (fonts, a
+# sanitizer build) may take a while.
+for _ in $(seq 100); do
+  import -window "$window" "$work/screen.png" 2>/dev/null && [ "$(colours "$work/screen.png")" -ge 16 ] && break
+  sleep 0.2
+done
+
 xdotool windowfocus --sync "$window"
 xdotool keydown Right; sleep 0.4; xdotool keyup Right
 xdotool key space
@@ -55,8 +69,8 @@ import -window "$window" "$work/screen.png" || die "no screenshot"
 
 size="$(identify -format '%wx%h' "$work/screen.png")"
 [ "$size" = "640x480" ] || die "the picture is $size"
-colours="$(convert "$work/screen.png" -format '%k' info:)"
-[ "$colours" -ge 16 ] || die "the picture has only $colours colours"
+count="$(colours "$work/screen.png")"
+[ "$count" -ge 16 ] || die "the picture has only $count colours"
 hud="$(convert "$work/screen.png" -crop 300x96+0+0 +repage -unique-colors txt:-)"
 grep -qi '#FFFFFF' <<<"$hud" || die "no white HUD text"
 grep -qi '#000000' <<<"$hud" || die "no black HUD outline"
