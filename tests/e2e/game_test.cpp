@@ -15,12 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "app/input.h"
 #include "app/stage.h"
 #include "assets/sprite_bank.h"
 #include "game/attack.h"
 #include "game/mob.h"
 #include "game/random.h"
 #include "platform/include/platform_control.h"
+#include "render/presentation.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/headless_fixture.h"
 #include "tools/autoplayer/autoplayer.h"
@@ -113,6 +115,29 @@ TEST_F(GameTest, HudShowsItsFourLinesInAKnownFrame) {
     };
     EXPECT_EQ(PlayGame(), 0);
     EXPECT_TRUE(checked);
+}
+
+// The window keeps its fixed outer size around a 640x480 client area, and a
+// paint request is only recorded: the flag lasts until the end of its frame.
+TEST_F(GameTest, WindowIsFixedAndThePaintFlagLastsOneFrame) {
+    RECT outer{};
+    RECT client{};
+    std::vector<int32_t> paintFlag;
+    onFrame = [&] {
+        if (frames == 1) {
+            GetWindowRect(MainWindow, &outer);
+            GetClientRect(MainWindow, &client);
+        }
+        if (frames == 5) platform::InjectExposure();
+        if (frames >= 5) paintFlag.push_back(InputState.paintRequested);
+        if (frames == 7) platform::InjectCloseButton();
+    };
+    EXPECT_EQ(PlayGame(), 0);
+    EXPECT_EQ(outer.right - outer.left, 648);
+    EXPECT_EQ(outer.bottom - outer.top, 507);
+    EXPECT_EQ(client.right - client.left, 640);
+    EXPECT_EQ(client.bottom - client.top, 480);
+    EXPECT_EQ(paintFlag, (std::vector<int32_t>{0, 1, 0}));
 }
 
 struct CloseCase {
