@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the whole project with AddressSanitizer and UndefinedBehaviorSanitizer
 # in its own build directory and runs the full test suite under them, leaks
-# included. Windows go to SDL's dummy driver (the offscreen one leaks in Mesa),
-# except in the real-window test, which runs on X11 without leak checking.
+# included. Windows go to SDL's dummy driver (the offscreen one leaks in Mesa);
+# the real-window test sets its own options for X11.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${ASAN_BUILD_DIR:-build-asan}"
@@ -20,10 +20,4 @@ export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:strict_string_checks
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export SDL_VIDEODRIVER=dummy
-ctest --test-dir "$build" --output-on-failure -j"$jobs" -E '^e2e\.real_window$'
-
-# The real window needs X11, and SDL loads and unloads the X11 and D-Bus
-# libraries itself: what they leak cannot be told from our code (their frames
-# are gone by exit). So there only memory errors and undefined behaviour count.
-ASAN_OPTIONS="detect_leaks=0:strict_string_checks=1:detect_stack_use_after_return=1" \
-  ctest --test-dir "$build" --output-on-failure -R '^e2e\.real_window$'
+ctest --test-dir "$build" --output-on-failure -j"$jobs"
