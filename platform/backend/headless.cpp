@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "backend/backend.h"
+#include "backend/utf8_text.h"
 
 namespace platform {
 namespace {
@@ -59,7 +60,7 @@ uint32_t ReadClock() {
 
 void ShowMessageBox(const char* text, const char* caption, unsigned type) {
     State().messageBoxes.push_back(MessageBoxRecord{text, caption, type});
-    std::fprintf(stderr, "%s: %s\n", caption, text);
+    std::fprintf(stderr, "%s: %s\n", Cp949ToUtf8(caption).c_str(), Cp949ToUtf8(text).c_str());
 }
 
 }  // namespace

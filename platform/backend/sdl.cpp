@@ -3,15 +3,14 @@
 // messages Windows would send, the steady clock, and SDL message boxes.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
-#include <iconv.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 
 #include "backend/backend.h"
+#include "backend/utf8_text.h"
 #include "user/system_input.h"
 #include "user/window_table.h"
 
@@ -27,31 +26,6 @@ struct SdlWindow {
 };
 
 std::map<HWND, SdlWindow> Surfaces;
-
-// CP949 bytes as UTF-8, for SDL's titles and message boxes; bytes that do not
-// convert become '?'.
-std::string ToUtf8(const char* text) {
-    std::string result;
-    iconv_t converter = iconv_open("UTF-8", "CP949");
-    if (converter == reinterpret_cast<iconv_t>(-1)) return text;
-    std::string input(text);
-    char* in = &input[0];
-    size_t inLeft = input.size();
-    char buffer[256];
-    while (inLeft > 0) {
-        char* out = buffer;
-        size_t outLeft = sizeof buffer;
-        size_t done = iconv(converter, &in, &inLeft, &out, &outLeft);
-        result.append(buffer, size_t(out - buffer));
-        if (done == size_t(-1) && errno != E2BIG) {
-            result.push_back('?');
-            ++in;
-            --inLeft;
-        }
-    }
-    iconv_close(converter);
-    return result;
-}
 
 // SDL's drivers that put nothing on any screen.
 bool ShowsNothing(const char* driver) {
@@ -93,7 +67,7 @@ bool OpenSurface(HWND window, const char* title, int width, int height, std::str
     SdlWindow surface;
     surface.width = width;
     surface.height = height;
-    surface.window = SDL_CreateWindow(ToUtf8(title).c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+    surface.window = SDL_CreateWindow(Cp949ToUtf8(title).c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
                                       height, SDL_WINDOW_HIDDEN);
     if (surface.window != nullptr) surface.renderer = SDL_CreateRenderer(surface.window, -1, 0);
     if (surface.renderer != nullptr) {
@@ -249,7 +223,7 @@ uint32_t ReadClock() {
 
 void ShowMessageBox(const char* text, const char* caption, unsigned) {
     SDL_Window* owner = Surfaces.empty() ? nullptr : Surfaces.rbegin()->second.window;
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, ToUtf8(caption).c_str(), ToUtf8(text).c_str(), owner) !=
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Cp949ToUtf8(caption).c_str(), Cp949ToUtf8(text).c_str(), owner) !=
         0) {
         // No way to show it: the user still learns what went wrong.
         std::fprintf(stderr, "%s: %s\n", caption, text);

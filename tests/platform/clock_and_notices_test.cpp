@@ -63,7 +63,9 @@ TEST_F(MessageBoxTest, RecordsAndPrintsEachBox) {
     EXPECT_EQ(boxes[0].caption, caption);
     EXPECT_EQ(boxes[0].type, unsigned(MB_OK));
     EXPECT_EQ(boxes[1].caption, "Error") << "Windows' caption for a box without one";
-    EXPECT_EQ(printed, std::string(caption) + ": " + text + "\nError: second\n");
+    // Standard error is read on UTF-8 terminals: the notice is converted.
+    EXPECT_EQ(printed, "\xEC\x82\x90\xEC\x95\xBD\xEC\xBE\x85!!: \xED\x8C\x8C\xEC\x9D\xBC\xEC\x9D\xB4 "
+                       "\xEC\x97\x86\xEC\x8A\xB5\xEB\x8B\x88\xEB\x8B\xA4\nError: second\n");
 
     platform::ResetForTest();
     EXPECT_TRUE(platform::RecordedMessageBoxes().empty());
