@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and end-to-end suite (the
-# real binary headless and in an Xvfb window among them), the Windows cross-build.
+# real binary headless and in an Xvfb window among them), the Windows
+# cross-build, the suite again under sanitizers, the fuzzers and the soak.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -15,3 +16,12 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 echo "== Windows cross-build"
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 cmake --build build-win -j"$jobs"
+
+echo "== sanitizers: the whole suite under ASan and UBSan"
+bash scripts/sanitize.sh
+
+echo "== fuzzing the loaders"
+bash scripts/fuzz.sh
+
+echo "== soak: 100000 headless frames"
+bash scripts/soak.sh
