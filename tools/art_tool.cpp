@@ -78,7 +78,12 @@ std::vector<uint8_t> ReadPcxPicture(const std::string& path) {
                           : got < sizeof header       ? "file ends inside the PCX header"
                                                       : PcxHeaderProblem(header);
     std::vector<uint8_t> picture(size_t(PCX_PICTURE_WIDTH) * PCX_PICTURE_HEIGHT);
-    if (!problem) DecodePcxPicture(file, picture.data());
+    // Past the end of the file the decoder reads 255s, as the game does; a
+    // file that needed them is cut short.
+    if (!problem) {
+        DecodePcxPicture(file, picture.data());
+        if (std::feof(file)) problem = "file ends inside the picture data";
+    }
     std::fclose(file);
     if (problem) throw ToolError{path, problem};
     return picture;
