@@ -4,8 +4,8 @@
 // art files:  ppiyak-soak [frames]   (100000 by default)
 // Fails when the live GDI objects or DCs at the last frame differ from those at
 // the first, when anything is left after the last WinMain, or when the heap in
-// use at the end of the last game exceeds that at the end of the first (the
-// warm-up: every banner size has been drawn once) by more than a small bound.
+// use at the end of the last game exceeds that at the end of the second (the
+// warm-up: every text and banner size has been drawn) by more than a few bytes.
 #include <malloc.h>
 #include <windows.h>
 
@@ -22,13 +22,18 @@ namespace {
 
 constexpr long DEFAULT_FRAMES = 100000;
 constexpr long EARLY_FRAME = 1000;
-// Allowed growth after warm-up. Games end at slightly different points, so the
-// heap then differs by a few kilobytes either way; a leak of one block per
-// frame or per stage shows as far more over a soak of dozens of stages.
-constexpr long HEAP_SLACK = 16 * 1024;
+constexpr int WARM_UP_GAMES = 2;
+constexpr int MIN_GAMES = WARM_UP_GAMES + 1;
+// After warm-up the heap at the end of every game has been the same to the
+// byte. The slack is far below what a block leaked per frame or per stage
+// adds up to, and below a block of more than a few dozen bytes leaked per game
+// over the ten games after warm-up.
+constexpr long HEAP_SLACK = 256;
 // Each clock read moves the headless clock a whole frame period on, so the
 // pacing wait costs one read and the soak no real time.
 constexpr uint32_t CLOCK_STEP_MS = 50;
+// Each game starts its clock elsewhere, so each is seeded, and plays, differently.
+constexpr uint32_t CLOCK_START_PER_GAME_MS = 7919;
 
 struct Counts {
     int gdiObjects;
@@ -37,13 +42,12 @@ struct Counts {
 
 struct SoakRecord {
     long frames;            // shown so far, over all games
-    long gameFrames;        // shown in the current game
     Counts firstFrame;      // at the first frame of the first game
     Counts lastFrame;       // at the latest frame
     size_t heapFirstFrame;  // heap in use at the first frame (after start-up)
     size_t heapEarly;       // ... after EARLY_FRAME frames
     size_t heapGameEnd;     // ... at the latest game's last frame
-    size_t heapWarm;        // ... at the first game's last frame
+    size_t heapWarm;        // ... at the last frame of the warm-up
     int games;
 };
 
@@ -61,7 +65,6 @@ size_t HeapInUse() {
 void OnFrame() {
     AutoplayerStep();
     ++Soak.frames;
-    ++Soak.gameFrames;
     Soak.lastFrame = LiveCounts();
     Soak.heapGameEnd = HeapInUse();
     if (Soak.frames == 1) {
@@ -78,14 +81,16 @@ void OnFrame() {
 void PlayOneGame() {
     platform::ResetForTest();
     for (SpriteSet& set : SpriteBank) set = SpriteSet{};
-    platform::SetHeadlessClock(0, CLOCK_STEP_MS);
+    platform::SetHeadlessClock(static_cast<uint32_t>(Soak.games) * CLOCK_START_PER_GAME_MS, CLOCK_STEP_MS);
     ResetAutoplayer(AUTOPLAYER_NO_LIMIT);
     platform::SetPresentHook(OnFrame);
-    Soak.gameFrames = 0;
+    long framesBefore = Soak.frames;
     static char module;
     static char commandLine[] = "";
     WinMain(reinterpret_cast<HINSTANCE>(&module), nullptr, commandLine, SW_SHOWDEFAULT);
     ++Soak.games;
+    printf("game %d: %ld frames, score %d, heap in use at its last frame %zu\n", Soak.games,
+           Soak.frames - framesBefore, GameStats.score, Soak.heapGameEnd);
 }
 
 bool Check(bool ok, const char* what) {
@@ -109,8 +114,9 @@ int main(int argc, char** argv) {
         fprintf(stderr, "ppiyak-soak: an art file is missing or damaged: run it in the folder with the art\n");
         return 1;
     }
+    while (Soak.games < WARM_UP_GAMES) PlayOneGame();
     Soak.heapWarm = Soak.heapGameEnd;
-    while (Soak.frames < target) PlayOneGame();
+    while (Soak.games < MIN_GAMES || Soak.frames < target) PlayOneGame();
     Counts after = LiveCounts();
 
     long growth = static_cast<long>(Soak.heapGameEnd) - static_cast<long>(Soak.heapWarm);
@@ -120,7 +126,7 @@ int main(int argc, char** argv) {
            Soak.firstFrame.gdiObjects, Soak.firstFrame.deviceContexts, Soak.lastFrame.gdiObjects,
            Soak.lastFrame.deviceContexts, after.gdiObjects, after.deviceContexts, before.gdiObjects,
            before.deviceContexts);
-    printf("heap in use: first frame %zu, frame %ld %zu, end of first game %zu, end %zu (growth after warm-up %ld)\n",
+    printf("heap in use: first frame %zu, frame %ld %zu, end of warm-up %zu, end %zu (growth after warm-up %ld)\n",
            Soak.heapFirstFrame, EARLY_FRAME, Soak.heapEarly, Soak.heapWarm, Soak.heapGameEnd, growth);
 
     bool ok = Check(Soak.lastFrame.gdiObjects == Soak.firstFrame.gdiObjects &&
