@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release (build-bench) and runs each nine times:
+# prints the medians, the ratios of the frame work and of CopyBackground to
+# the memcpy of one frame, all from this one run, and the resident memory of
+# a whole headless game. Extra arguments go to ppiyak_bench, e.g.
+# --benchmark_filter=Blit. Writes only into build-bench.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/deps.sh
+install_missing "${PLAY_PACKAGES[@]}" jq time
+build=build-bench
+jobs="${JOBS:-8}"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j"$jobs" --target ppiyak_bench ppiyakkwang ppiyak_art_files >/dev/null
+
+results="$build/bench.json"
+"$build/bench/ppiyak_bench" --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
+  --benchmark_out="$results" --benchmark_out_format=json "$@" >/dev/null
+
+echo "== medians of 9, wall time"
+jq -r '.benchmarks[] | select(.aggregate_name == "median")
+  | "\(.run_name | sub("/real_time$"; ""))\t\(.real_time * 100 | round / 100) \(.time_unit)"' "$results" \
+  | column -t -s $'\t'
+
+echo "== ratios"
+jq -r '
+  def us: .real_time * ({"ns": 0.001, "us": 1, "ms": 1000, "s": 1000000}[.time_unit]);
+  [.benchmarks[] | select(.aggregate_name == "median") | {key: (.run_name | sub("/real_time$"; "")), value: us}]
+  | from_entries as $m
+  | ($m["Memcpy16BitFrame"] // empty) as $floor16 | ($m["Memcpy32BitFrame"] // empty) as $floor32
+  | ($m | to_entries[] | select(.key | test("^(FrameWorkAtMobs|CopyBackgroundFrame)"))
+     | "\(.key) / memcpy 16-bit\t\(.value / $floor16 * 10 | round / 10)\t/ memcpy 32-bit\t\(.value / $floor32 * 10 | round / 10)")
+' "$results" | column -t -s $'\t'
+
+echo "== resident memory of a headless game (an idle player: stage 1 to its end)"
+(cd "$build/art" && PPIYAKKWANG_BACKEND=headless /usr/bin/time -v ../app/ppiyakkwang 2>&1 >/dev/null) \
+  | sed -n 's/^\s*Maximum resident set size (kbytes): /max RSS kB: /p'
