@@ -31,7 +31,8 @@ constexpr uint32_t SEED = 20061218;
 constexpr int WARM_UP_FRAMES = 150;
 constexpr int REPLAY_FRAMES = 100;
 
-// Everything a frame changes, taken between frames, when the queue is empty.
+// Everything a frame changes, taken right after a frame, when the queue is
+// empty and the keys the autoplayer holds are those InputState shows.
 struct Snapshot {
     Mob pool[MAX_MOBS];
     Chicken chicken;
@@ -103,7 +104,7 @@ void FrameWork(const Stage& stage) {
     InputState.paintRequested = 0;
 }
 
-// Live mobs of which some pixel column lies on the screen.
+// Live mobs of which some pixel column lies on the screen as a frame starts.
 int32_t MobsOnScreen() {
     int32_t count = 0;
     for (const Mob& mob : MobPool) {
@@ -126,23 +127,24 @@ void FrameWorkAtMobs(benchmark::State& state) {
     SpawnMobs(mobCount);
     ResetAutoplayer(AUTOPLAYER_NO_LIMIT);
     for (int i = 0; i < WARM_UP_FRAMES; ++i) {
-        FrameWork(stage);
         AutoplayerStep();
+        FrameWork(stage);
     }
     SaveSnapshot();
 
     int replayed = 0;
     int64_t onScreen = 0;
     for (auto _ : state) {
-        FrameWork(stage);
         state.PauseTiming();
-        onScreen += MobsOnScreen();
-        AutoplayerStep();
-        if (++replayed == REPLAY_FRAMES) {
+        if (replayed == REPLAY_FRAMES) {
             RestoreSnapshot();
             replayed = 0;
         }
+        onScreen += MobsOnScreen();
+        AutoplayerStep();
         state.ResumeTiming();
+        FrameWork(stage);
+        ++replayed;
     }
     state.counters["on_screen"] = benchmark::Counter(static_cast<double>(onScreen), benchmark::Counter::kAvgIterations);
     ReleaseGame();
