@@ -35,11 +35,11 @@ std::string ReadText(const std::string& path) {
 bool IsPcx(const std::string& file) { return std::filesystem::path(file).extension() == ".pcx"; }
 
 ToolRun RunTool(const std::string& file) {
-    const std::string dir = ::testing::TempDir();
-    const std::string out = dir + "/corpus_test.out";
-    const std::string err = dir + "/corpus_test.err";
-    const std::string arguments = IsPcx(file) ? "pcx2png '" + file + "' '" + dir + "/corpus_test.png'"
-                                              : "info '" + file + "'";
+    // ctest runs the cases side by side: each writes files of its own.
+    const std::string base = ::testing::TempDir() + "/corpus_test-" + std::filesystem::path(file).filename().string();
+    const std::string out = base + ".out";
+    const std::string err = base + ".err";
+    const std::string arguments = IsPcx(file) ? "pcx2png '" + file + "' '" + base + ".png'" : "info '" + file + "'";
     const std::string command = std::string("'") + PPIYAK_ART + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
     const int raw = std::system(command.c_str());
     ToolRun run;
@@ -54,9 +54,9 @@ ToolRun RunTool(const std::string& file) {
 std::vector<std::string> CorpusFiles() {
     std::vector<std::string> files;
     for (const char* format : {"ani", "pcx"}) {
+        const std::string dir = std::string(FUZZ_CORPUS_DIR) + "/" + format;
         std::error_code ignored;
-        for (const auto& entry : std::filesystem::directory_iterator(std::string(FUZZ_CORPUS_DIR) + "/" + format, ignored))
-            files.push_back(entry.path().string());
+        for (const auto& entry : std::filesystem::directory_iterator(dir, ignored)) files.push_back(entry.path().string());
     }
     std::sort(files.begin(), files.end());
     return files;
