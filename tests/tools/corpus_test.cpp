@@ -56,7 +56,8 @@ std::vector<std::string> CorpusFiles() {
     for (const char* format : {"ani", "pcx"}) {
         const std::string dir = std::string(FUZZ_CORPUS_DIR) + "/" + format;
         std::error_code ignored;
-        for (const auto& entry : std::filesystem::directory_iterator(dir, ignored)) files.push_back(entry.path().string());
+        for (const auto& entry : std::filesystem::directory_iterator(dir, ignored))
+            files.push_back(entry.path().string());
     }
     std::sort(files.begin(), files.end());
     return files;
