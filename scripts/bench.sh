@@ -17,12 +17,12 @@ results="$build/bench.json"
 "$build/bench/ppiyak_bench" --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
   --benchmark_out="$results" --benchmark_out_format=json "$@" >/dev/null
 
-echo "== medians of 9, wall time"
+echo "== medians of 9: wall time, CPU time"
 jq -r '.benchmarks[] | select(.aggregate_name == "median")
-  | "\(.run_name | sub("/real_time$"; ""))\t\(.real_time * 100 | round / 100) \(.time_unit)"' "$results" \
-  | column -t -s $'\t'
+  | "\(.run_name | sub("/real_time$"; ""))\t\(.real_time * 100 | round / 100) \(.time_unit)\t\(.cpu_time * 100 | round / 100) \(.time_unit)"' \
+  "$results" | column -t -s $'\t'
 
-echo "== ratios"
+echo "== ratios of wall-time medians"
 jq -r '
   def us: .real_time * ({"ns": 0.001, "us": 1, "ms": 1000, "s": 1000000}[.time_unit]);
   [.benchmarks[] | select(.aggregate_name == "median") | {key: (.run_name | sub("/real_time$"; "")), value: us}]
