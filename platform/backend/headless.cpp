@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "backend/backend.h"
-#include "backend/utf8_text.h"
+#include "text_encoding.h"
 
 namespace platform {
 namespace {

@@ -10,7 +10,7 @@
 #include <map>
 
 #include "backend/backend.h"
-#include "backend/utf8_text.h"
+#include "text_encoding.h"
 #include "user/system_input.h"
 #include "user/window_table.h"
 

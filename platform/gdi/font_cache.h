@@ -5,7 +5,6 @@
 #define PPIYAK_PLATFORM_GDI_FONT_CACHE_H
 
 #include <cstdint>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -42,9 +41,6 @@ const FontFace* DefaultFace();
 
 // The glyph of a code point in this face, rendered on first use.
 const Glyph& FindGlyph(const FontFace* face, uint32_t codePoint);
-
-// CP949 text as UTF-8 (for font names); what does not convert is left out.
-std::string Cp949ToUtf8(const char* text);
 
 }  // namespace platform
 

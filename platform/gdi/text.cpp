@@ -7,8 +7,6 @@
 #include <iconv.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -71,27 +69,6 @@ void FillRun(Picture& picture, int64_t y, int64_t x0, int64_t x1, uint32_t pixel
 }
 
 }  // namespace
-
-std::string Cp949ToUtf8(const char* text) {
-    static iconv_t converter = OpenConverter("UTF-8");
-    std::string result;
-    if (!text || converter == reinterpret_cast<iconv_t>(-1)) return result;
-    char* in = const_cast<char*>(text);
-    size_t inLeft = std::strlen(text);
-    iconv(converter, nullptr, nullptr, nullptr, nullptr);
-    while (inLeft > 0) {
-        char buffer[256];
-        char* out = buffer;
-        size_t outLeft = sizeof buffer;
-        size_t done = iconv(converter, &in, &inLeft, &out, &outLeft);
-        result.append(buffer, out);
-        if (done == static_cast<size_t>(-1) && errno != E2BIG) {
-            ++in;  // a byte that is no character: leave it out
-            --inLeft;
-        }
-    }
-    return result;
-}
 
 }  // namespace platform
 
