@@ -3,6 +3,7 @@
 // once, a FontFace per cell size holds its glyph images.
 #include "gdi/font_cache.h"
 #include "gdi/gdi_objects.h"
+#include "text_encoding.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -97,6 +99,10 @@ Match MatchPattern(FcPattern* pattern) {
 // the Korean monospace font. fontconfig answers a name it does not know with
 // some default font, often one without Hangul, so the answer is checked.
 Match ResolveFaceName(const char* faceName) {
+    // fontconfig keeps its configuration until FcFini: hand it back at exit,
+    // so that leak checks see only what the game itself still holds.
+    static const int finiRegistered = std::atexit(FcFini);
+    (void)finiRegistered;
     FcPattern* named = FcPatternCreate();
     std::string family = Cp949ToUtf8(faceName);
     if (!family.empty())

@@ -33,11 +33,10 @@ cd "$art"
 "$shot" "$work/reference.png" 1 2>"$work/shot.err" || die "no reference frame: $(cat "$work/shot.err")"
 
 # SDL on the X server Xvfb made, whatever driver the caller's environment names.
-# In a sanitizer run Mesa's JIT deadlocks under the slow unwinder, and the X11
-# and D-Bus libraries SDL loads keep blocks of their own: leaks are checked on
-# the headless runs instead.
+# In a sanitizer run the X11 and D-Bus libraries SDL loads keep blocks of
+# their own: leaks are checked on the headless runs instead.
 if [ -n "${ASAN_OPTIONS:-}" ]; then
-  export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=1:detect_leaks=0"
+  export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
 fi
 SDL_VIDEODRIVER=x11 PPIYAKKWANG_BACKEND=sdl "$game" 2>"$work/game.err" &
 pid=$!
