@@ -85,8 +85,10 @@ int LoadAniFile(int setId, const char* fileName) {
 void FreeSpriteBank() {
     for (SpriteSet& set : SpriteBank) {
         for (uint8_t*& pixels : set.pixels) {
-            std::free(pixels);
-            pixels = nullptr;
+            if (pixels != nullptr) {
+                std::free(pixels);
+                pixels = nullptr;
+            }
         }
     }
 }
