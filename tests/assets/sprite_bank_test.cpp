@@ -1,7 +1,6 @@
 #include "assets/sprite_bank.h"
 
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/cp949.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/headless_fixture.h"
 
@@ -298,31 +298,11 @@ TEST_F(SpriteBankTest, EachMissingFileShowsItsOwnBox) {
     }
 }
 
-std::string Cp949(const char* utf8) {
-    iconv_t cd = iconv_open("CP949", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        return "(no CP949 converter)";
-    }
-    std::string in(utf8);
-    std::string out(in.size() * 2, '\0');
-    char* src = in.data();
-    char* dst = out.data();
-    size_t srcLeft = in.size();
-    size_t dstLeft = out.size();
-    const size_t done = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    iconv_close(cd);
-    if (done == static_cast<size_t>(-1)) {
-        return "(conversion failed)";
-    }
-    out.resize(out.size() - dstLeft);
-    return out;
-}
-
 TEST(SpriteBankTextTest, BoxTextsAreTheirCp949Bytes) {
-    EXPECT_EQ(std::string(MISSING_FILE_TEXT), Cp949("파일업어"));
-    EXPECT_EQ(std::string(MISSING_FILE_CAPTION), Cp949("개쇅"));
-    EXPECT_EQ(std::string(WRONG_FORMAT_TEXT), Cp949("파일형식 달라"));
-    EXPECT_EQ(std::string(WRONG_FORMAT_CAPTION), Cp949("멀봐?"));
+    EXPECT_EQ(std::string(MISSING_FILE_TEXT), ToCp949("파일업어"));
+    EXPECT_EQ(std::string(MISSING_FILE_CAPTION), ToCp949("개쇅"));
+    EXPECT_EQ(std::string(WRONG_FORMAT_TEXT), ToCp949("파일형식 달라"));
+    EXPECT_EQ(std::string(WRONG_FORMAT_CAPTION), ToCp949("멀봐?"));
 }
 
 }  // namespace

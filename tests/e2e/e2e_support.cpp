@@ -1,23 +1,10 @@
 #include "tests/e2e/e2e_support.h"
 
 #include <windows.h>
-#include <mmsystem.h>
 
-#include <iconv.h>
-
-#include <cstring>
-
-#include "app/input.h"
-#include "assets/pcx.h"
-#include "assets/sprite_bank.h"
-#include "game/attack.h"
-#include "game/chicken.h"
-#include "game/mob.h"
-#include "game/random.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/include/platform_control.h"
 #include "render/frame_buffer.h"
-#include "render/palette.h"
 #include "render/presentation.h"
 #include "render/text_overlay.h"
 #include "tools/png_io.h"
@@ -27,64 +14,6 @@ namespace {
 constexpr int HUD_LINE_HEIGHT = 24;
 
 }  // namespace
-
-std::string ToCp949(const std::string& utf8) {
-    iconv_t converter = iconv_open("CP949", "UTF-8");
-    if (converter == reinterpret_cast<iconv_t>(-1)) return std::string();
-    std::string in = utf8;
-    std::string out(in.size() * 2 + 1, '\0');
-    char* inPointer = &in[0];
-    size_t inLeft = in.size();
-    char* outPointer = &out[0];
-    size_t outLeft = out.size();
-    size_t result = iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft);
-    iconv_close(converter);
-    if (result == static_cast<size_t>(-1)) return std::string();
-    out.resize(out.size() - outLeft);
-    return out;
-}
-
-void ResetGameGlobals() {
-    PlayerChicken.Reset();
-    for (Mob& mob : MobPool) {
-        mob = Mob{};
-    }
-    GameStats = GameStatistics{0, 0, 0, 3, 0};
-    InputState = InputRecord{};
-    FreeSpriteBank();
-    std::memset(SpriteBank, 0, sizeof SpriteBank);
-    std::memset(BackgroundImage, 0, sizeof BackgroundImage);
-}
-
-void PrepareStages(uint32_t seed) {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    windowClass.lpszClassName = "e2e";
-    RegisterClassA(&windowClass);
-    MainWindow = CreateWindowExA(0, "e2e", "e2e", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, CW_USEDEFAULT,
-                                 CW_USEDEFAULT, 648, 507, nullptr, nullptr, nullptr, nullptr);
-    ShowWindow(MainWindow, SW_SHOWDEFAULT);
-    HudFont = CreateFontA(24, 12, 0, 0, FW_NORMAL, 0, 0, 0, HANGEUL_CHARSET, OUT_DEFAULT_PRECIS,
-                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS | DEFAULT_PITCH, FONT_FACE_NAME);
-    InitFrameBuffer();
-    BuildRowOffsets();
-    ClearSpriteBank();
-    LoadAniFile(CHICKEN_SET, "chicken.ani");
-    LoadAniFile(FOOT_SET, "foot.ani");
-    LoadAniFile(MOB_SET, "mop.ani");
-    LoadPcxBackground("back.pcx");
-    BuildPalette16();
-    GameRandom::srand(seed);
-    GameStats.startTime = timeGetTime();
-}
-
-void ReleaseStages() {
-    FreeSpriteBank();
-    DeleteDC(OffscreenDC);
-    DeleteObject(OffscreenBitmap);
-    DeleteObject(HudFont);
-}
 
 Pixels WindowPixels() {
     const uint32_t* pixels = platform::HeadlessPixels();

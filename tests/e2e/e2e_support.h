@@ -1,8 +1,8 @@
-// Helpers of the end-to-end tests: the game's globals back to their values at
-// program start, the start-up RunStage expects (for tests that call it
-// directly), pictures of the window and of the off-screen DC, and reference
-// pictures drawn with the game's own text overlay, compared row range by row
-// range with both pictures written as PNGs on a mismatch.
+// Helpers of the end-to-end tests: pictures of the window and of the
+// off-screen DC, and reference pictures drawn with the game's own text
+// overlay, compared row range by row range with both pictures written as PNGs
+// on a mismatch. The start-up RunStage expects is the autoplayer library's
+// game session.
 #ifndef PPIYAK_TESTS_E2E_SUPPORT_H
 #define PPIYAK_TESTS_E2E_SUPPORT_H
 
@@ -12,22 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/cp949.h"
+#include "tools/autoplayer/game_session.h"
+
 using Pixels = std::vector<uint32_t>;
-
-// The CP949 bytes of a UTF-8 text, through iconv: expected texts are typed
-// readably and converted independently of the game's own byte escapes.
-std::string ToCp949(const std::string& utf8);
-
-// Chicken, mob pool, statistics, input record, sprite bank and background as
-// the program starts with them.
-void ResetGameGlobals();
-
-// What WinMain and RunGame set up before the first stage: the window with the
-// game's WindowProc, the HUD font, the off-screen DC, the art from the current
-// folder, the colour table, a seeded generator and the start time.
-void PrepareStages(uint32_t seed);
-// Frees what PrepareStages made.
-void ReleaseStages();
 
 Pixels WindowPixels();
 Pixels OffscreenPixels();

@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         ResetGameGlobals();
-        PrepareStages(SEED);
+        StartGameSession(SEED, ".");
         platform::SetPresentHook([this] {
             ++frames;
             if (onFrame) onFrame();
@@ -39,7 +39,7 @@ protected:
     }
     void TearDown() override {
         platform::SetPresentHook(nullptr);
-        ReleaseStages();
+        EndGameSession();
         HeadlessTest::TearDown();
     }
 

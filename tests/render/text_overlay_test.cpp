@@ -3,8 +3,6 @@
 // sizes and colours it must use.
 #include "render/text_overlay.h"
 
-#include <iconv.h>
-
 #include <climits>
 #include <functional>
 #include <memory>
@@ -12,6 +10,7 @@
 
 #include "render/presentation.h"
 #include "tests/platform/text_canvas.h"
+#include "tests/support/cp949.h"
 #include "tests/support/headless_fixture.h"
 
 namespace {
@@ -238,16 +237,7 @@ TEST_F(TextOverlayTest, BannerRunsLeaveNoObjectsBehind) {
 }
 
 TEST(FontFaceName, IsGulimCheInCp949) {
-    char utf8[] = u8"\uAD74\uB9BC\uCCB4";  // 굴림체
-    char cp949[16] = {};
-    iconv_t converter = iconv_open("CP949", "UTF-8");
-    ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1));
-    char* in = utf8;
-    char* out = cp949;
-    size_t inLeft = std::strlen(utf8), outLeft = sizeof cp949 - 1;
-    ASSERT_NE(iconv(converter, &in, &inLeft, &out, &outLeft), static_cast<size_t>(-1));
-    iconv_close(converter);
-    EXPECT_STREQ(FONT_FACE_NAME, cp949);
+    EXPECT_EQ(std::string(FONT_FACE_NAME), ToCp949("\uAD74\uB9BC\uCCB4"));  // 굴림체
 }
 
 }  // namespace
