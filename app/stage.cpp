@@ -43,20 +43,6 @@ void DrawMobs() {
     }
 }
 
-void DrawHud(int stage, int mobCount, int quotaPercent, int32_t liveMobs) {
-    char text[100];
-    // Unsigned difference: right across the wrap of the millisecond clock.
-    uint32_t seconds = (timeGetTime() - GameStats.startTime) / 1000;
-    wsprintfA(text, HUD_SCORE_FORMAT, GameStats.score, static_cast<int>(seconds));
-    DrawOutlinedText(0, 0, text);
-    wsprintfA(text, HUD_KILLS_FORMAT, GameStats.kills, mobCount, liveMobs);
-    DrawOutlinedText(0, HUD_LINE_HEIGHT, text);
-    wsprintfA(text, HUD_STAGE_FORMAT, stage, GameStats.kills * 100 / mobCount, quotaPercent);
-    DrawOutlinedText(0, 2 * HUD_LINE_HEIGHT, text);
-    wsprintfA(text, HUD_COMBO_FORMAT, GameStats.combo, GameStats.bestCombo);
-    DrawOutlinedText(0, 3 * HUD_LINE_HEIGHT, text);
-}
-
 // Sizes 2..50, then 49..1 over the first 98 frames; nothing afterwards.
 void StepStageBanner(int stage, int32_t& tick) {
     if (tick < BANNER_TICKS) {
@@ -90,6 +76,20 @@ void WaitForFramePeriod(uint32_t& lastFrameTime) {
 }
 
 }  // namespace
+
+void DrawHud(int stage, int mobCount, int quotaPercent, int32_t liveMobs) {
+    char text[100];
+    // Unsigned difference: right across the wrap of the millisecond clock.
+    uint32_t seconds = (timeGetTime() - GameStats.startTime) / 1000;
+    wsprintfA(text, HUD_SCORE_FORMAT, GameStats.score, static_cast<int>(seconds));
+    DrawOutlinedText(0, 0, text);
+    wsprintfA(text, HUD_KILLS_FORMAT, GameStats.kills, mobCount, liveMobs);
+    DrawOutlinedText(0, HUD_LINE_HEIGHT, text);
+    wsprintfA(text, HUD_STAGE_FORMAT, stage, GameStats.kills * 100 / mobCount, quotaPercent);
+    DrawOutlinedText(0, 2 * HUD_LINE_HEIGHT, text);
+    wsprintfA(text, HUD_COMBO_FORMAT, GameStats.combo, GameStats.bestCombo);
+    DrawOutlinedText(0, 3 * HUD_LINE_HEIGHT, text);
+}
 
 int RunStage(int stage, int mobCount, int quotaPercent) {
     int32_t stageBannerTick = 1;

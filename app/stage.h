@@ -24,4 +24,8 @@ constexpr char HUD_COMBO_FORMAT[] = "\xBE\xEE\xC5\xD8\xC4\xDE\xBA\xB8 %d \xC3\xD
 // 1 if the stage met its kill quota, else 0.
 int RunStage(int stage, int mobCount, int quotaPercent);
 
+// The four head-up-display lines of one frame into OffscreenDC: RunStage's
+// step after PresentFrame, and the frame benchmark's.
+void DrawHud(int stage, int mobCount, int quotaPercent, int32_t liveMobs);
+
 #endif

@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <windows.h>
-#include <mmsystem.h>
 
 #include <algorithm>
 
@@ -88,16 +87,7 @@ void FrameWork(const Stage& stage) {
     PlayerChicken.Draw();
     PresentFrame();
 
-    char text[100];
-    const uint32_t seconds = (timeGetTime() - GameStats.startTime) / 1000;
-    wsprintfA(text, HUD_SCORE_FORMAT, GameStats.score, static_cast<int>(seconds));
-    DrawOutlinedText(0, 0, text);
-    wsprintfA(text, HUD_KILLS_FORMAT, GameStats.kills, stage.mobCount, liveMobs);
-    DrawOutlinedText(0, 24, text);
-    wsprintfA(text, HUD_STAGE_FORMAT, stage.number, GameStats.kills * 100 / stage.mobCount, stage.quotaPercent);
-    DrawOutlinedText(0, 48, text);
-    wsprintfA(text, HUD_COMBO_FORMAT, GameStats.combo, GameStats.bestCombo);
-    DrawOutlinedText(0, 72, text);
+    DrawHud(stage.number, stage.mobCount, stage.quotaPercent, liveMobs);
     DrawStageBanner(stage.number, NextBannerSize());
 
     FlipToWindow();
