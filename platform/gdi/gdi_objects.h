@@ -36,7 +36,6 @@ struct BrushObject : GdiObject {
 struct BitmapObject : GdiObject {
     BitmapObject() : GdiObject(GdiKind::Bitmap) {}
     Picture picture;
-    int selectedIn = 0;  // how many DCs hold it now
 };
 
 struct FontFace;  // owned by the font cache in gdi/font.cpp

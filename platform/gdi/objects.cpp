@@ -94,17 +94,11 @@ bool SelectedAnywhere(const GdiObject* object) {
     return false;
 }
 
-void HoldBitmap(BitmapObject* bitmap, int change) {
-    if (bitmap != nullptr && !bitmap->stock) bitmap->selectedIn += change;
-}
-
 HGDIOBJ SelectBitmap(DeviceContext* dc, BitmapObject* bitmap) {
     // Only a memory DC draws into a bitmap, and a bitmap sits in one DC at a time.
     if (dc->window != nullptr) return nullptr;
-    if (!bitmap->stock && bitmap->selectedIn > 0 && dc->bitmap != bitmap) return nullptr;
+    if (!bitmap->stock && dc->bitmap != bitmap && SelectedAnywhere(bitmap)) return nullptr;
     BitmapObject* previous = dc->bitmap;
-    HoldBitmap(previous, -1);
-    HoldBitmap(bitmap, +1);
     dc->bitmap = bitmap;
     return HandleOf(previous);
 }
@@ -200,7 +194,6 @@ BOOL WINAPI DeleteDC(HDC dc) {
     DeviceContext* context = LookupDC(dc);
     // Window DCs go back through ReleaseDC.
     if (context == nullptr || context->window != nullptr) return FALSE;
-    HoldBitmap(context->bitmap, -1);
     Contexts.erase(reinterpret_cast<uintptr_t>(dc));
     return TRUE;
 }
