@@ -122,6 +122,25 @@ bool ReadPng(const char* path, PngImage& image, std::string& error) {
     return ok;
 }
 
+namespace {
+
+// One PNG through libpng's simplified writer; a colormap means 256 entries.
+bool WriteImage(const char* path, int width, int height, uint32_t format, const void* pixels,
+                const void* colormap) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = uint32_t(width);
+    image.height = uint32_t(height);
+    image.format = format;
+    image.colormap_entries = colormap != nullptr ? 256 : 0;
+    const bool ok = png_image_write_to_file(&image, path, 0, pixels, 0, colormap) != 0;
+    png_image_free(&image);
+    return ok;
+}
+
+}  // namespace
+
 bool WritePng(const char* path, int width, int height, const uint32_t* xrgb) {
     std::vector<uint8_t> rgb(size_t(width) * height * 3);
     for (size_t p = 0; p < size_t(width) * height; ++p) {
@@ -129,15 +148,7 @@ bool WritePng(const char* path, int width, int height, const uint32_t* xrgb) {
         rgb[p * 3 + 1] = uint8_t(xrgb[p] >> 8);
         rgb[p * 3 + 2] = uint8_t(xrgb[p]);
     }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = uint32_t(width);
-    image.height = uint32_t(height);
-    image.format = PNG_FORMAT_RGB;
-    const bool ok = png_image_write_to_file(&image, path, 0, rgb.data(), 0, nullptr) != 0;
-    png_image_free(&image);
-    return ok;
+    return WriteImage(path, width, height, PNG_FORMAT_RGB, rgb.data(), nullptr);
 }
 
 bool WritePngIndexed(const char* path, int width, int height, const uint8_t* indices,
@@ -147,14 +158,5 @@ bool WritePngIndexed(const char* path, int width, int height, const uint8_t* ind
         std::memcpy(colormap[i], palette[i], 3);
         colormap[i][3] = i == transparentIndex ? 0 : 255;
     }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = uint32_t(width);
-    image.height = uint32_t(height);
-    image.format = PNG_FORMAT_RGBA_COLORMAP;
-    image.colormap_entries = 256;
-    const bool ok = png_image_write_to_file(&image, path, 0, indices, 0, colormap) != 0;
-    png_image_free(&image);
-    return ok;
+    return WriteImage(path, width, height, PNG_FORMAT_RGBA_COLORMAP, indices, colormap);
 }
