@@ -1,20 +1,35 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release (build-bench) and runs each nine times:
-# prints the medians, the ratios of the frame work and of CopyBackground to
+# Builds the benchmarks in Release (build-bench) and runs each nine times, on
+# a private Xvfb for the sdl frame benchmark: prints the medians, the ratios of the frame work and of CopyBackground to
 # the memcpy of one frame, all from this one run, and the resident memory of
 # a whole headless game. Extra arguments go to ppiyak_bench, e.g.
 # --benchmark_filter=Blit. Writes only into build-bench.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
-install_missing "${PLAY_PACKAGES[@]}" jq time
+install_missing "${PLAY_PACKAGES[@]}" jq time xvfb
 build=build-bench
 jobs="${JOBS:-8}"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$jobs" --target ppiyak_bench ppiyakkwang ppiyak_art_files >/dev/null
 
+# A private X server for the sdl backend's frame: Xvfb picks a free display
+# number and writes it to the descriptor it is given.
+xvfb_pid=""
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid"' EXIT
+display_file="$(mktemp)"
+Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$display_file" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$display_file" ] && break
+  sleep 0.1
+done
+display="$(head -n 1 "$display_file")"
+rm -f "$display_file"
+[ -n "$display" ] || { echo "Xvfb did not start"; exit 1; }
+
 results="$build/bench.json"
-"$build/bench/ppiyak_bench" --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
+DISPLAY=":$display" "$build/bench/ppiyak_bench" --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
   --benchmark_out="$results" --benchmark_out_format=json "$@" >/dev/null
 
 echo "== medians of 9: wall time, CPU time"

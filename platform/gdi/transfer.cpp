@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 using namespace platform;
 
 namespace {
@@ -19,6 +23,33 @@ uint32_t Expand555(uint16_t pixel) {
     g = (g << 3) | (g >> 2);
     b = (b << 3) | (b >> 2);
     return (r << 16) | (g << 8) | b;
+}
+
+// A row of count pixels by Expand555's rule: eight at a time in 16-bit lanes
+// where the processor has SSE2 (the blue and green bytes in one lane, red in
+// its partner, interleaved into 0x00RRGGBB), the rest one by one.
+void ExpandRow(const uint8_t* in, uint32_t* out, int64_t count) {
+    int64_t done = 0;
+#ifdef __SSE2__
+    const __m128i low5 = _mm_set1_epi16(0x1F);
+    for (; done + 8 <= count; done += 8) {
+        __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done * 2));
+        __m128i b = _mm_and_si128(pixels, low5);
+        __m128i g = _mm_and_si128(_mm_srli_epi16(pixels, 5), low5);
+        __m128i r = _mm_and_si128(_mm_srli_epi16(pixels, 10), low5);
+        b = _mm_or_si128(_mm_slli_epi16(b, 3), _mm_srli_epi16(b, 2));
+        g = _mm_or_si128(_mm_slli_epi16(g, 3), _mm_srli_epi16(g, 2));
+        r = _mm_or_si128(_mm_slli_epi16(r, 3), _mm_srli_epi16(r, 2));
+        __m128i greenBlue = _mm_or_si128(b, _mm_slli_epi16(g, 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), _mm_unpacklo_epi16(greenBlue, r));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done + 4), _mm_unpackhi_epi16(greenBlue, r));
+    }
+#endif
+    for (; done < count; ++done) {
+        uint16_t pixel;
+        std::memcpy(&pixel, in + done * 2, sizeof pixel);
+        out[done] = Expand555(pixel);
+    }
 }
 
 // A span [start, start + length) limited to [0, limit), with the same shift
@@ -81,12 +112,7 @@ int WINAPI SetDIBitsToDevice(HDC dc, int destX, int destY, DWORD width, DWORD he
         int64_t scan = topDown ? imageRow : imageHeight - 1 - imageRow;
         if (scan < bandStart || scan >= bandEnd) continue;
         const uint8_t* in = base + (scan - bandStart) * stride + sourceLeft * 2;
-        uint32_t* out = target->pixels.data() + (top + row) * target->width + left;
-        for (int64_t column = 0; column < columns; ++column) {
-            uint16_t pixel;
-            std::memcpy(&pixel, in + column * 2, sizeof pixel);
-            out[column] = Expand555(pixel);
-        }
+        ExpandRow(in, target->pixels.data() + (top + row) * target->width + left, columns);
     }
     MarkDrawn(context);
     return int(bandEnd - bandStart);
@@ -108,6 +134,12 @@ BOOL WINAPI BitBlt(HDC dest, int destX, int destY, int width, int height, HDC sr
     MarkDrawn(destContext);
     if (!ClipSpan(sourceLeft, left, columns, from->width) || !ClipSpan(left, sourceLeft, columns, to->width) ||
         !ClipSpan(sourceTop, top, rows, from->height) || !ClipSpan(top, sourceTop, rows, to->height)) {
+        return TRUE;
+    }
+    // Whole rows of two pictures of one width lie end to end: one copy.
+    if (columns == from->width && columns == to->width) {
+        std::memmove(to->pixels.data() + top * to->width, from->pixels.data() + sourceTop * from->width,
+                     size_t(rows * columns) * sizeof(uint32_t));
         return TRUE;
     }
     // Within one picture the rows may overlap: copy them in the order that

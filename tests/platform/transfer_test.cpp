@@ -2,6 +2,7 @@
 // clipping, checked pixel by pixel against what each call must leave behind.
 #include <windows.h>
 
+#include <random>
 #include <vector>
 
 #include "platform/gdi/gdi_objects.h"
@@ -243,6 +244,80 @@ TEST_F(TransferTest, BitBltDoesOnlySourceCopy) {
     EXPECT_FALSE(BitBlt(target.dc, 0, 0, 1, 1, source.dc, 0, 0, notSrcCopy));
     EXPECT_EQ(target.At(0, 0), 0u);
     EXPECT_FALSE(BitBlt(target.dc, 0, 0, 1, 1, nullptr, 0, 0, SRCCOPY));
+}
+
+// The per-pixel rule, written out here on its own: each 5-bit channel to 8
+// bits as (c << 3) | (c >> 2), the top bit ignored.
+uint32_t Rule555(uint16_t pixel) {
+    auto expand = [](uint32_t c) { return (c << 3) | (c >> 2); };
+    return (expand((pixel >> 10) & 0x1F) << 16) | (expand((pixel >> 5) & 0x1F) << 8) | expand(pixel & 0x1F);
+}
+
+// The transfers take whole rows, runs of eight pixels and single pixels by
+// different paths; random rectangles of every width and offset, over a DIB
+// holding every 16-bit value, must each give what the per-pixel rule gives.
+TEST_F(TransferTest, FastPathsGiveWhatThePerPixelRuleGives) {
+    constexpr int SIDE = 256;
+    std::vector<uint16_t> every(SIDE * SIDE);
+    for (size_t i = 0; i < every.size(); ++i) every[i] = uint16_t(i);
+    std::mt19937 random(20061218);
+    auto between = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+
+    for (LONG height : {LONG(-SIDE), LONG(SIDE)}) {
+        BITMAPINFO info = Header16(SIDE, height);
+        MemoryPicture whole(SIDE, SIDE);
+        SetDIBitsToDevice(whole.dc, 0, 0, SIDE, SIDE, 0, 0, 0, SIDE, every.data(), &info, DIB_RGB_COLORS);
+        for (int y = 0; y < SIDE; ++y) {
+            for (int x = 0; x < SIDE; ++x) {
+                int row = height < 0 ? y : SIDE - 1 - y;
+                ASSERT_EQ(whole.At(x, y), Rule555(every[size_t(row) * SIDE + x])) << "pixel " << x << "," << y;
+            }
+        }
+    }
+
+    BITMAPINFO info = Header16(SIDE, -SIDE);
+    MemoryPicture target(61, 29);
+    for (int trial = 0; trial < 400; ++trial) {
+        const BlitCase c{between(-20, 60), between(-5, 28), between(0, 70), between(0, 30), between(-10, 250),
+                         between(-10, 250)};
+        target.FillNumbered(0xAA000000);
+        platform::Picture before = target.Picture();
+        SetDIBitsToDevice(target.dc, c.destX, c.destY, c.width, c.height, c.srcX, c.srcY, 0, SIDE, every.data(),
+                          &info, DIB_RGB_COLORS);
+        for (int y = 0; y < 29; ++y) {
+            for (int x = 0; x < 61; ++x) {
+                int sx = c.srcX + x - c.destX;
+                int sy = c.srcY + y - c.destY;
+                bool copied = x >= c.destX && x < c.destX + c.width && y >= c.destY && y < c.destY + c.height &&
+                              sx >= 0 && sx < SIDE && sy >= 0 && sy < SIDE;
+                uint32_t expected = copied ? Rule555(every[size_t(sy) * SIDE + sx]) : before.pixels[y * 61 + x];
+                ASSERT_EQ(target.At(x, y), expected) << "transfer to " << c.destX << "," << c.destY << " size "
+                                                     << c.width << "x" << c.height << " pixel " << x << "," << y;
+            }
+        }
+    }
+
+    // BitBlt between two pictures of one width, where whole rows are one copy.
+    MemoryPicture source(40, 25);
+    MemoryPicture copy(40, 25);
+    source.FillNumbered(0x00100000);
+    for (int trial = 0; trial < 200; ++trial) {
+        const BlitCase c{between(-5, 44), between(-5, 28), between(0, 48), between(0, 30), between(-5, 44),
+                         between(-5, 28)};
+        copy.FillNumbered(0x00AA0000);
+        platform::Picture before = copy.Picture();
+        BitBlt(copy.dc, c.destX, c.destY, c.width, c.height, source.dc, c.srcX, c.srcY, SRCCOPY);
+        for (int y = 0; y < 25; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                int sx = c.srcX + x - c.destX;
+                int sy = c.srcY + y - c.destY;
+                bool copied = x >= c.destX && x < c.destX + c.width && y >= c.destY && y < c.destY + c.height &&
+                              sx >= 0 && sx < 40 && sy >= 0 && sy < 25;
+                ASSERT_EQ(copy.At(x, y), copied ? source.At(sx, sy) : before.pixels[y * 40 + x])
+                    << "blit to " << c.destX << "," << c.destY << " size " << c.width << "x" << c.height;
+            }
+        }
+    }
 }
 
 // What a blit into the window DC shows, and when: on ReleaseDC, then the hook.
