@@ -1,15 +1,22 @@
-// The sdl backend: a real window per HWND (SDL2 window, renderer and a
-// streaming texture holding the client picture), SDL events turned into the
-// messages Windows would send, the steady clock, and SDL message boxes.
+// The sdl backend: a real window per HWND whose SDL window surface (memory
+// shared with the X server where it can be) shows the client picture scaled by
+// a whole number, SDL events turned into the messages Windows would send
+// (Alt+Enter and F11 kept back to switch fullscreen), the steady clock, and
+// SDL message boxes.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <set>
+#include <vector>
 
 #include "backend/backend.h"
+#include "backend/sdl_keys.h"
+#include "backend/sdl_view.h"
 #include "text_encoding.h"
 #include "user/system_input.h"
 #include "user/window_table.h"
@@ -19,13 +26,16 @@ namespace {
 
 struct SdlWindow {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int width = 0;
+    int width = 0;  // the client's size, whatever the window's
     int height = 0;
+    int scale = 1;  // the window's scale when not fullscreen
+    bool fullscreen = false;
+    std::vector<uint32_t> staging;  // the view, for a surface in another format
 };
 
 std::map<HWND, SdlWindow> Surfaces;
+// Keys whose press the backend kept: their repeats and release are kept too.
+std::set<SDL_Scancode> KeptKeys;
 
 // SDL's drivers that put nothing on any screen.
 bool ShowsNothing(const char* driver) {
@@ -35,31 +45,60 @@ bool ShowsNothing(const char* driver) {
     return false;
 }
 
+// libwayland finds its display by an absolute WAYLAND_DISPLAY or in an
+// absolute XDG_RUNTIME_DIR; asked with neither it fails after printing a
+// complaint of its own, which the player has no use for.
+bool WaylandReachable() {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return (display != nullptr && display[0] == '/') || (runtime != nullptr && runtime[0] == '/');
+}
+
 bool StartVideo(std::string& failure) {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
     SDL_SetMainReady();
     // Ctrl+C in a terminal should end the game as it ends any program.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        failure = SDL_GetError();
-        return false;
+    // The window surface stays plain memory handed to the display as it is,
+    // never a texture that a renderer uploads and copies.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    bool started = false;
+    if (std::getenv("SDL_VIDEODRIVER") != nullptr) {
+        // A driver asked for by name, one that shows nothing included.
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (!started) failure = SDL_GetError();
+    } else {
+        // SDL's own order, without the drivers that show nothing (the game
+        // would play unseen) and without a Wayland that cannot be reached.
+        failure = "no screen found";
+        for (int i = 0; i < SDL_GetNumVideoDrivers() && !started; ++i) {
+            const char* driver = SDL_GetVideoDriver(i);
+            if (ShowsNothing(driver) || (SDL_strcmp(driver, "wayland") == 0 && !WaylandReachable())) continue;
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+            started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+            if (!started) failure += std::string("; ") + driver + ": " + SDL_GetError();
+        }
     }
-    // Without a display SDL falls back to a driver that shows nothing; the
-    // game would then play unseen. Only a driver asked for by name may do that.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (std::getenv("SDL_VIDEODRIVER") == nullptr && ShowsNothing(driver)) {
-        failure = std::string("no screen found, only SDL's ") + driver + " driver";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
-    }
-    std::atexit(SDL_Quit);
-    return true;
+    if (started) std::atexit(SDL_Quit);
+    return started;
 }
 
-void DestroySurface(SdlWindow& surface) {
-    if (surface.texture != nullptr) SDL_DestroyTexture(surface.texture);
-    if (surface.renderer != nullptr) SDL_DestroyRenderer(surface.renderer);
-    if (surface.window != nullptr) SDL_DestroyWindow(surface.window);
+bool StartsFullscreen() {
+    const char* value = std::getenv("PPIYAKKWANG_FULLSCREEN");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+void Present(HWND window, const Picture& client);
+
+// Desktop fullscreen keeps the display's mode; the picture is scaled to fit.
+void SetFullscreen(HWND handle, SdlWindow& surface, bool on) {
+    surface.fullscreen = on;
+    SDL_SetWindowFullscreen(surface.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!on) {
+        // Without a window manager nobody gives the window its size back.
+        SDL_SetWindowSize(surface.window, surface.width * surface.scale, surface.height * surface.scale);
+    }
+    if (const Window* window = LookupWindow(handle)) Present(handle, window->client);
 }
 
 bool OpenSurface(HWND window, const char* title, int width, int height, std::string& failure) {
@@ -67,28 +106,26 @@ bool OpenSurface(HWND window, const char* title, int width, int height, std::str
     SdlWindow surface;
     surface.width = width;
     surface.height = height;
-    surface.window = SDL_CreateWindow(Cp949ToUtf8(title).c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
-                                      height, SDL_WINDOW_HIDDEN);
-    if (surface.window != nullptr) surface.renderer = SDL_CreateRenderer(surface.window, -1, 0);
-    if (surface.renderer != nullptr) {
-        surface.texture =
-            SDL_CreateTexture(surface.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    }
-    if (surface.texture == nullptr) {
+    SDL_DisplayMode desktop = {};
+    SDL_GetDesktopDisplayMode(0, &desktop);
+    surface.scale = StartingScale(width, height, desktop.w, desktop.h);
+    surface.window = SDL_CreateWindow(Cp949ToUtf8(title).c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                      width * surface.scale, height * surface.scale, SDL_WINDOW_HIDDEN);
+    if (surface.window == nullptr) {
         failure = SDL_GetError();
-        DestroySurface(surface);
         return false;
     }
     // Characters come from TranslateMessage, not from SDL's text input.
     SDL_StopTextInput();
-    Surfaces[window] = surface;
+    SdlWindow& kept = Surfaces[window] = surface;
+    if (StartsFullscreen()) SetFullscreen(window, kept, true);
     return true;
 }
 
 void CloseSurface(HWND window) {
     auto it = Surfaces.find(window);
     if (it == Surfaces.end()) return;
-    DestroySurface(it->second);
+    SDL_DestroyWindow(it->second.window);
     Surfaces.erase(it);
 }
 
@@ -106,14 +143,29 @@ void ShowSurface(HWND window, int showCommand) {
     }
 }
 
+// The client picture, scaled to fit, straight into the window's surface,
+// which SDL then hands to the display.
 void Present(HWND window, const Picture& client) {
     auto it = Surfaces.find(window);
     if (it == Surfaces.end() || client.width != it->second.width || client.height != it->second.height) return;
     SdlWindow& surface = it->second;
-    SDL_UpdateTexture(surface.texture, nullptr, client.pixels.data(), client.width * int(sizeof(uint32_t)));
-    SDL_RenderClear(surface.renderer);
-    SDL_RenderCopy(surface.renderer, surface.texture, nullptr, nullptr);
-    SDL_RenderPresent(surface.renderer);
+    SDL_Surface* screen = SDL_GetWindowSurface(surface.window);
+    if (screen == nullptr) return;
+    const View view = FittingView(client.width, client.height, screen->w, screen->h);
+    if (SDL_MUSTLOCK(screen)) SDL_LockSurface(screen);
+    if (screen->format->format == SDL_PIXELFORMAT_RGB888) {
+        DrawView(client.pixels.data(), client.width, client.height, view, static_cast<uint8_t*>(screen->pixels),
+                 screen->w, screen->h, screen->pitch);
+    } else {
+        const int pitch = screen->w * int(sizeof(uint32_t));
+        surface.staging.resize(size_t(screen->w) * size_t(screen->h));
+        DrawView(client.pixels.data(), client.width, client.height, view,
+                 reinterpret_cast<uint8_t*>(surface.staging.data()), screen->w, screen->h, pitch);
+        SDL_ConvertPixels(screen->w, screen->h, SDL_PIXELFORMAT_RGB888, surface.staging.data(), pitch,
+                          screen->format->format, screen->pixels, screen->pitch);
+    }
+    if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+    SDL_UpdateWindowSurface(surface.window);
 }
 
 HWND WindowOf(Uint32 windowId) {
@@ -124,32 +176,44 @@ HWND WindowOf(Uint32 windowId) {
     return nullptr;
 }
 
-// Windows virtual-key codes: letters and digits by the key's meaning on the
-// current layout, as Windows gives them; the rest by name.
-int VirtualKeyOf(const SDL_Keysym& key) {
-    static const struct {
-        SDL_Keycode sdl;
-        int vk;
-    } NAMED[] = {
-        {SDLK_BACKSPACE, VK_BACK},  {SDLK_TAB, VK_TAB},         {SDLK_RETURN, VK_RETURN},
-        {SDLK_KP_ENTER, VK_RETURN}, {SDLK_LSHIFT, VK_SHIFT},    {SDLK_RSHIFT, VK_SHIFT},
-        {SDLK_LCTRL, VK_CONTROL},   {SDLK_RCTRL, VK_CONTROL},   {SDLK_LALT, VK_MENU},
-        {SDLK_RALT, VK_MENU},       {SDLK_PAUSE, VK_PAUSE},     {SDLK_CAPSLOCK, VK_CAPITAL},
-        {SDLK_ESCAPE, VK_ESCAPE},   {SDLK_SPACE, VK_SPACE},     {SDLK_PAGEUP, VK_PRIOR},
-        {SDLK_PAGEDOWN, VK_NEXT},   {SDLK_END, VK_END},         {SDLK_HOME, VK_HOME},
-        {SDLK_LEFT, VK_LEFT},       {SDLK_UP, VK_UP},           {SDLK_RIGHT, VK_RIGHT},
-        {SDLK_DOWN, VK_DOWN},       {SDLK_INSERT, VK_INSERT},   {SDLK_DELETE, VK_DELETE},
-        {SDLK_F1, VK_F1},           {SDLK_F2, VK_F2},           {SDLK_F3, VK_F3},
-        {SDLK_F4, VK_F4},           {SDLK_F5, VK_F5},           {SDLK_F6, VK_F6},
-        {SDLK_F7, VK_F7},           {SDLK_F8, VK_F8},           {SDLK_F9, VK_F9},
-        {SDLK_F10, VK_F10},         {SDLK_F11, VK_F11},         {SDLK_F12, VK_F12},
-    };
-    if (key.sym >= SDLK_a && key.sym <= SDLK_z) return 'A' + (key.sym - SDLK_a);
-    if (key.sym >= SDLK_0 && key.sym <= SDLK_9) return '0' + (key.sym - SDLK_0);
-    for (const auto& entry : NAMED) {
-        if (entry.sdl == key.sym) return entry.vk;
+// A window position as the client pixel under it.
+void DeliverMouseAt(Uint32 windowId, int x, int y) {
+    auto it = Surfaces.find(WindowOf(windowId));
+    if (it != Surfaces.end()) {
+        const SdlWindow& surface = it->second;
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(surface.window, &width, &height);
+        const View view = FittingView(surface.width, surface.height, width, height);
+        ClientPointOf(view, surface.width, surface.height, x, y, x, y);
     }
-    return 0;
+    DeliverMouseMove(x, y);
+}
+
+// F11, and Enter with Alt held, switch fullscreen and reach no window.
+bool SwitchesFullscreen(const SDL_Keysym& key) {
+    const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
+    return key.sym == SDLK_F11 || (enter && (key.mod & KMOD_ALT) != 0);
+}
+
+void HandleKey(const SDL_KeyboardEvent& key) {
+    const bool down = key.type == SDL_KEYDOWN;
+    const SDL_Scancode scancode = key.keysym.scancode;
+    if (KeptKeys.count(scancode) != 0) {
+        if (!down) KeptKeys.erase(scancode);
+        NoteKeyKeptByBackend();
+        return;
+    }
+    if (down && key.repeat == 0 && SwitchesFullscreen(key.keysym)) {
+        KeptKeys.insert(scancode);
+        NoteKeyKeptByBackend();
+        // The window that keys go to is the one switched.
+        Window* window = InputWindow();
+        auto it = window == nullptr ? Surfaces.end() : Surfaces.find(window->handle);
+        if (it != Surfaces.end()) SetFullscreen(it->first, it->second, !it->second.fullscreen);
+        return;
+    }
+    DeliverKey(VirtualKeyOf(key.keysym), down, key.repeat != 0);
 }
 
 int ButtonOf(Uint8 button) {
@@ -169,6 +233,12 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
         if (w != nullptr) w->invalid = true;
         break;
     }
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        // A new size is a new surface: the last picture goes on it at once.
+        Window* w = LookupWindow(window);
+        if (w != nullptr) Present(window, w->client);
+        break;
+    }
     case SDL_WINDOWEVENT_CLOSE:
         if (window != nullptr) DeliverCloseButton();
         break;
@@ -182,14 +252,14 @@ void HandleEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        DeliverKey(VirtualKeyOf(event.key.keysym), event.type == SDL_KEYDOWN, event.key.repeat != 0);
+        HandleKey(event.key);
         break;
     case SDL_MOUSEMOTION:
-        DeliverMouseMove(event.motion.x, event.motion.y);
+        DeliverMouseAt(event.motion.windowID, event.motion.x, event.motion.y);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        DeliverMouseMove(event.button.x, event.button.y);
+        DeliverMouseAt(event.button.windowID, event.button.x, event.button.y);
         DeliverMouseButton(ButtonOf(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
         break;
     case SDL_WINDOWEVENT:
@@ -223,10 +293,11 @@ uint32_t ReadClock() {
 
 void ShowMessageBox(const char* text, const char* caption, unsigned) {
     SDL_Window* owner = Surfaces.empty() ? nullptr : Surfaces.rbegin()->second.window;
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Cp949ToUtf8(caption).c_str(), Cp949ToUtf8(text).c_str(), owner) !=
-        0) {
-        // No way to show it: the user still learns what went wrong.
-        std::fprintf(stderr, "%s: %s\n", caption, text);
+    const std::string utf8Caption = Cp949ToUtf8(caption);
+    const std::string utf8Text = Cp949ToUtf8(text);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, utf8Caption.c_str(), utf8Text.c_str(), owner) != 0) {
+        // No way to show it: the player still learns what went wrong.
+        std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
     }
 }
 

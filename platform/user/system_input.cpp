@@ -85,4 +85,7 @@ void DeliverCloseButton() { PostToInputWindow(WM_SYSCOMMAND, SC_CLOSE, MousePosi
 
 void ResetSystemInput() { Input = SystemInputState(); }
 
+// Nothing follows a lone Alt yet, so a kept key changes nothing here.
+void NoteKeyKeptByBackend() {}
+
 }  // namespace platform

@@ -12,6 +12,8 @@ void DeliverMouseMove(int x, int y);
 // button is 0 left, 1 right, 2 middle.
 void DeliverMouseButton(int button, bool down);
 void DeliverCloseButton();
+// A key the backend keeps for itself: no message reaches the window, but Alt released after it is no lone tap.
+void NoteKeyKeptByBackend();
 
 // Every key up, the mouse at (0, 0) with no button held.
 void ResetSystemInput();

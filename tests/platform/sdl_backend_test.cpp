@@ -1,14 +1,20 @@
-// The sdl backend on SDL's dummy video driver: the window and its title, SDL
-// events arriving as the messages Windows sends, presenting, and the one-line
-// failure when no display can be opened.
+// The sdl backend on SDL's dummy video driver: the window, its title and its
+// scale, SDL events arriving as the messages Windows sends (the keypad and
+// NumLock among them), fullscreen on Alt+Enter and F11, the picture it
+// presents, the fallback of a message box, and the one-line failure when no
+// display can be opened.
 #include <SDL.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "platform/backend/sdl_view.h"
+#include "platform/gdi/gdi_objects.h"
 #include "platform/include/platform_control.h"
 #include "tests/platform/recording_window.h"
 
@@ -18,6 +24,11 @@ class SdlBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (scale == nullptr) {
+            unsetenv("PPIYAKKWANG_SCALE");
+        } else {
+            setenv("PPIYAKKWANG_SCALE", scale, 1);
+        }
         platform::SelectBackend(platform::Backend::Sdl);
         platform::ResetForTest();
         ReceivedMessages().clear();
@@ -33,6 +44,7 @@ protected:
     void TearDown() override {
         platform::ResetForTest();
         platform::SelectBackend(platform::Backend::Headless);
+        unsetenv("PPIYAKKWANG_SCALE");
     }
 
     // The layer's one SDL window; SDL numbers windows from 1.
@@ -46,7 +58,7 @@ protected:
     // The events SDL made on its own while the window opened.
     static void DrainSdlEvents() { PumpAll(); }
 
-    void PushKey(SDL_Keycode key, bool down, bool repeat = false) {
+    void PushKey(SDL_Keycode key, bool down, bool repeat = false, Uint16 mod = KMOD_NONE) {
         SDL_Event event = {};
         event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         event.key.windowID = SDL_GetWindowID(sdlWindow);
@@ -54,8 +66,63 @@ protected:
         event.key.repeat = repeat ? 1 : 0;
         event.key.keysym.sym = key;
         event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        event.key.keysym.mod = mod;
         SDL_PushEvent(&event);
     }
+
+    void PushMouse(Uint32 type, int x, int y) {
+        SDL_Event event = {};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.windowID = SDL_GetWindowID(sdlWindow);
+            event.motion.x = x;
+            event.motion.y = y;
+        } else {
+            event.button.windowID = SDL_GetWindowID(sdlWindow);
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        SDL_PushEvent(&event);
+    }
+
+    // A 640 x 480 picture in which every pixel differs from its neighbours,
+    // blitted into the window and presented.
+    std::vector<uint32_t> PresentPattern() {
+        HDC memory = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateCompatibleBitmap(memory, 640, 480);
+        SelectObject(memory, bitmap);
+        std::vector<uint32_t>& pattern = platform::TargetPicture(platform::LookupDC(memory))->pixels;
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 640; ++x) pattern[y * 640 + x] = (uint32_t(x * 7) << 16 | uint32_t(y * 3) << 8 | uint32_t(x ^ y)) & 0xFFFFFF;
+        }
+        std::vector<uint32_t> drawn = pattern;
+        HDC dc = GetDC(window);
+        BitBlt(dc, 0, 0, 640, 480, memory, 0, 0, SRCCOPY);
+        ReleaseDC(window, dc);
+        DeleteDC(memory);
+        DeleteObject(bitmap);
+        return drawn;
+    }
+
+    // What the window's surface shows, as 0x00RRGGBB.
+    std::vector<uint32_t> Shown(int& width, int& height) {
+        SDL_Surface* surface = SDL_GetWindowSurface(sdlWindow);
+        EXPECT_NE(surface, nullptr);
+        if (surface == nullptr) return {};
+        EXPECT_EQ(surface->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGB888));
+        width = surface->w;
+        height = surface->h;
+        std::vector<uint32_t> shown(size_t(width) * height);
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                                size_t(y) * surface->pitch);
+            for (int x = 0; x < width; ++x) shown[size_t(y) * width + x] = row[x] & 0xFFFFFF;
+        }
+        return shown;
+    }
+
+    const char* scale = "1";
 
     void PushWindowEvent(Uint8 what) {
         SDL_Event event = {};
@@ -183,9 +250,224 @@ TEST_F(SdlBackendTest, ReleasingABlittedWindowDCPresentsAndCallsTheHook) {
     DeleteObject(bitmap);
 }
 
+TEST_F(SdlBackendTest, PresentedPictureIsTheClientPictureAtScaleOne) {
+    const std::vector<uint32_t> picture = PresentPattern();
+    int width = 0;
+    int height = 0;
+    const std::vector<uint32_t> shown = Shown(width, height);
+    ASSERT_EQ(width, 640);
+    ASSERT_EQ(height, 480);
+    EXPECT_TRUE(shown == picture);
+}
+
+class SdlBackendAtScaleTwo : public SdlBackendTest {
+protected:
+    SdlBackendAtScaleTwo() { scale = "2"; }
+};
+
+TEST_F(SdlBackendAtScaleTwo, WindowShowsEachClientPixelAsATwoByTwoBlock) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(sdlWindow, &width, &height);
+    EXPECT_EQ(width, 1280);
+    EXPECT_EQ(height, 960);
+    RECT client = {};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right - client.left, 640) << "the game still sees its own client area";
+    EXPECT_EQ(client.bottom - client.top, 480);
+
+    const std::vector<uint32_t> picture = PresentPattern();
+    const std::vector<uint32_t> shown = Shown(width, height);
+    ASSERT_EQ(width, 1280);
+    ASSERT_EQ(height, 960);
+    for (int y = 0; y < 960; ++y) {
+        for (int x = 0; x < 1280; ++x) {
+            ASSERT_EQ(shown[size_t(y) * 1280 + x], picture[size_t(y / 2) * 640 + x / 2]) << "at " << x << "," << y;
+        }
+    }
+}
+
+struct PointCase {
+    int x, y;              // in the window
+    int clientX, clientY;  // what the game gets
+};
+
+TEST_F(SdlBackendAtScaleTwo, MouseArrivesInClientCoordinates) {
+    const PointCase cases[] = {{0, 0, 0, 0}, {1, 1, 0, 0}, {2, 3, 1, 1}, {641, 479, 320, 239}, {1279, 959, 639, 479}};
+    for (const PointCase& c : cases) {
+        PushMouse(SDL_MOUSEMOTION, c.x, c.y);
+        EXPECT_EQ(Take().lParam, LPARAM((c.clientY << 16) | c.clientX)) << c.x << "," << c.y;
+    }
+    PushMouse(SDL_MOUSEBUTTONDOWN, 1001, 501);
+    EXPECT_EQ(Take().lParam, LPARAM((250 << 16) | 500));
+    MSG down = Take();
+    EXPECT_EQ(down.message, static_cast<UINT>(WM_LBUTTONDOWN));
+    EXPECT_EQ(down.lParam, LPARAM((250 << 16) | 500));
+}
+
+struct ScaleCase {
+    const char* asked;  // PPIYAKKWANG_SCALE; null: unset
+    int desktopWidth, desktopHeight;
+    int scale;
+    bool complains;
+};
+
+// The largest scale within three quarters of the desktop, or the one asked
+// for; a value that is no scale from 1 to 8 gets one line and is ignored.
+TEST(SdlStartingScale, AskedForOrTheLargestWithinThreeQuartersOfTheDesktop) {
+    const ScaleCase cases[] = {
+        {nullptr, 1024, 768, 1, false},   {nullptr, 1920, 1080, 1, false},  {nullptr, 2560, 1440, 2, false},
+        {nullptr, 3840, 2160, 3, false},  {nullptr, 1707, 1280, 2, false},  {nullptr, 1706, 1280, 1, false},
+        {nullptr, 1707, 1279, 1, false},  {nullptr, 0, 0, 1, false},        {nullptr, 40000, 40000, 8, false},
+        {"3", 1024, 768, 3, false},       {"1", 3840, 2160, 1, false},      {"8", 800, 600, 8, false},
+        {"0", 2560, 1440, 2, true},       {"9", 2560, 1440, 2, true},       {"2x", 3840, 2160, 3, true},
+        {"", 3840, 2160, 3, true},        {"-2", 1024, 768, 1, true},       {" 2", 1024, 768, 2, false},
+    };
+    for (const ScaleCase& c : cases) {
+        if (c.asked == nullptr) {
+            unsetenv("PPIYAKKWANG_SCALE");
+        } else {
+            setenv("PPIYAKKWANG_SCALE", c.asked, 1);
+        }
+        ::testing::internal::CaptureStderr();
+        const int scale = platform::StartingScale(640, 480, c.desktopWidth, c.desktopHeight);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        const std::string name = c.asked == nullptr ? "unset" : std::string("\"") + c.asked + "\"";
+        EXPECT_EQ(scale, c.scale) << name << " on " << c.desktopWidth << "x" << c.desktopHeight;
+        if (c.complains) {
+            EXPECT_EQ(said.rfind("ppiyakkwang: PPIYAKKWANG_SCALE=", 0), 0u) << name << ": " << said;
+            EXPECT_EQ(said.find('\n'), said.size() - 1) << name << ": " << said;
+        } else {
+            EXPECT_EQ(said, "") << name;
+        }
+    }
+    unsetenv("PPIYAKKWANG_SCALE");
+}
+
+struct KeypadCase {
+    SDL_Keycode key;
+    Uint16 mod;
+    int virtualKey;
+};
+
+// Windows: the keypad's digits with NumLock off are the cursor keys printed
+// under them; with NumLock on they are VK_NUMPAD0 and on.
+TEST_F(SdlBackendTest, KeypadFollowsNumLockAsOnWindows) {
+    const KeypadCase cases[] = {
+        {SDLK_KP_2, KMOD_NONE, VK_DOWN},       {SDLK_KP_4, KMOD_NONE, VK_LEFT},     {SDLK_KP_6, KMOD_NONE, VK_RIGHT},
+        {SDLK_KP_8, KMOD_NONE, VK_UP},         {SDLK_KP_7, KMOD_NONE, VK_HOME},     {SDLK_KP_9, KMOD_NONE, VK_PRIOR},
+        {SDLK_KP_1, KMOD_NONE, VK_END},        {SDLK_KP_3, KMOD_NONE, VK_NEXT},     {SDLK_KP_0, KMOD_NONE, VK_INSERT},
+        {SDLK_KP_5, KMOD_NONE, VK_CLEAR},      {SDLK_KP_PERIOD, KMOD_NONE, VK_DELETE},
+        {SDLK_KP_2, KMOD_NUM, VK_NUMPAD2},     {SDLK_KP_4, KMOD_NUM, VK_NUMPAD4},   {SDLK_KP_6, KMOD_NUM, VK_NUMPAD6},
+        {SDLK_KP_8, KMOD_NUM, VK_NUMPAD8},     {SDLK_KP_0, KMOD_NUM, VK_NUMPAD0},   {SDLK_KP_PERIOD, KMOD_NUM, VK_DECIMAL},
+        {SDLK_KP_PLUS, KMOD_NONE, VK_ADD},     {SDLK_KP_MINUS, KMOD_NUM, VK_SUBTRACT},
+        {SDLK_KP_MULTIPLY, KMOD_NONE, VK_MULTIPLY}, {SDLK_KP_DIVIDE, KMOD_NUM, VK_DIVIDE},
+        {SDLK_KP_ENTER, KMOD_NUM, VK_RETURN},  {SDLK_NUMLOCKCLEAR, KMOD_NONE, VK_NUMLOCK},
+    };
+    for (const KeypadCase& c : cases) {
+        PushKey(c.key, true, false, c.mod);
+        PushKey(c.key, false, false, c.mod);
+        MSG down = Take();
+        MSG up = Take();
+        const std::string name = std::string(SDL_GetKeyName(c.key)) + (c.mod == KMOD_NUM ? " with NumLock" : "");
+        EXPECT_EQ(down.message, static_cast<UINT>(WM_KEYDOWN)) << name;
+        EXPECT_EQ(down.wParam, WPARAM(c.virtualKey)) << name;
+        EXPECT_EQ(up.message, static_cast<UINT>(WM_KEYUP)) << name;
+        EXPECT_EQ(up.wParam, WPARAM(c.virtualKey)) << name;
+    }
+}
+
+bool FullscreenOn(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+// Alt+Enter and F11 switch between the window and the whole screen; the game
+// sees Alt, never the Enter or the F11, and its client stays 640 x 480.
+TEST_F(SdlBackendTest, AltEnterAndF11SwitchFullscreenAndReachNoWindow) {
+    const std::vector<uint32_t> picture = PresentPattern();
+    PushKey(SDLK_LALT, true, false, KMOD_LALT);
+    PushKey(SDLK_RETURN, true, false, KMOD_LALT);
+    PushKey(SDLK_RETURN, true, true, KMOD_LALT);
+    PushKey(SDLK_LALT, false);
+    PushKey(SDLK_RETURN, false);  // Enter let go after Alt: still the backend's
+    PumpAll();
+    ASSERT_TRUE(FullscreenOn(sdlWindow));
+    std::vector<Received> seen = ReceivedMessages();
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[0].message, static_cast<UINT>(WM_SYSKEYDOWN));
+    EXPECT_EQ(seen[0].wParam, WPARAM(VK_MENU));
+    for (const Received& r : seen) EXPECT_NE(r.wParam, WPARAM(VK_RETURN)) << "message " << r.message;
+
+    // The dummy driver's screen is 1024 x 768: scale 1, centred on black.
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> shown = Shown(width, height);
+    ASSERT_EQ(width, 1024);
+    ASSERT_EQ(height, 768);
+    for (int y = 0; y < 768; ++y) {
+        for (int x = 0; x < 1024; ++x) {
+            const bool inside = x >= 192 && x < 192 + 640 && y >= 144 && y < 144 + 480;
+            const uint32_t expected = inside ? picture[size_t(y - 144) * 640 + (x - 192)] : 0u;
+            ASSERT_EQ(shown[size_t(y) * 1024 + x], expected) << "at " << x << "," << y;
+        }
+    }
+    RECT client = {};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 640);
+    EXPECT_EQ(client.bottom, 480);
+
+    ReceivedMessages().clear();
+    const PointCase points[] = {{192, 144, 0, 0}, {202, 164, 10, 20}, {0, 0, 0, 0}, {1023, 767, 639, 479}};
+    for (const PointCase& c : points) {
+        PushMouse(SDL_MOUSEMOTION, c.x, c.y);
+        EXPECT_EQ(Take().lParam, LPARAM((c.clientY << 16) | c.clientX)) << c.x << "," << c.y;
+    }
+
+    PushKey(SDLK_F11, true);
+    PushKey(SDLK_F11, false);
+    PushKey(SDLK_RETURN, true);
+    PushKey(SDLK_RETURN, false);
+    PumpAll();
+    EXPECT_FALSE(FullscreenOn(sdlWindow));
+    SDL_GetWindowSize(sdlWindow, &width, &height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    // Enter alone is the game's, its character (carriage return) included.
+    const UINT expected[] = {WM_KEYDOWN, WM_CHAR, WM_KEYUP};
+    ASSERT_EQ(ReceivedMessages().size(), 3u) << "F11 reached the window";
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(ReceivedMessages()[i].message, expected[i]) << i;
+        EXPECT_EQ(ReceivedMessages()[i].wParam, WPARAM(VK_RETURN)) << i;
+    }
+    shown = Shown(width, height);
+    EXPECT_TRUE(shown == picture) << "the window shows the picture again at once";
+}
+
+// Where SDL can show no box (no display, no zenity), the notice goes to
+// standard error in UTF-8, and the program goes on.
+TEST(SdlMessageBox, WithNoBoxTheNoticeGoesToStandardErrorInUtf8) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            setenv("PATH", "/nonexistent-ppiyak-path", 1);
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            platform::SelectBackend(platform::Backend::Sdl);
+            MessageBoxA(nullptr, "\xC6\xC4\xC0\xCF\xBE\xF7\xBE\xEE", GAME_TITLE, MB_OK);  // 파일업어
+            std::fputs("went on\n", stderr);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        // 삐약쾅!!: 파일업어, in UTF-8
+        "^\xEC\x82\x90\xEC\x95\xBD\xEC\xBE\x85!!: \xED\x8C\x8C\xEC\x9D\xBC\xEC\x97\x85\xEC\x96\xB4\n"
+        "went on\n$");
+}
+
 struct NoDisplayCase {
     const char* name;
     const char* videoDriver;  // null: SDL picks one itself
+    const char* runtimeDir;   // XDG_RUNTIME_DIR; null: unset
 };
 
 class SdlBackendFailure : public ::testing::TestWithParam<NoDisplayCase> {};
@@ -197,9 +479,11 @@ TEST_P(SdlBackendFailure, NoDisplayIsOneLineAndExitStatusOne) {
         {
             unsetenv("DISPLAY");
             unsetenv("WAYLAND_DISPLAY");
-            // A runtime folder with no Wayland socket (unset, libwayland would
-            // print a line of its own).
-            setenv("XDG_RUNTIME_DIR", "/nonexistent-ppiyak-runtime", 1);
+            if (GetParam().runtimeDir != nullptr) {
+                setenv("XDG_RUNTIME_DIR", GetParam().runtimeDir, 1);
+            } else {
+                unsetenv("XDG_RUNTIME_DIR");
+            }
             if (GetParam().videoDriver != nullptr) {
                 setenv("SDL_VIDEODRIVER", GetParam().videoDriver, 1);
             } else {
@@ -213,9 +497,14 @@ TEST_P(SdlBackendFailure, NoDisplayIsOneLineAndExitStatusOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SdlBackendFailure,
-                         ::testing::Values(NoDisplayCase{"UnknownDriver", "no-such-driver"},
-                                           NoDisplayCase{"X11WithoutDisplay", "x11"},
-                                           NoDisplayCase{"NothingButTheInvisibleFallback", nullptr}),
+                         ::testing::Values(NoDisplayCase{"UnknownDriver", "no-such-driver", nullptr},
+                                           NoDisplayCase{"X11WithoutDisplay", "x11", "/nonexistent-ppiyak-runtime"},
+                                           NoDisplayCase{"NothingButTheInvisibleFallback", nullptr,
+                                                         "/nonexistent-ppiyak-runtime"},
+                                           // libwayland complains of an unset runtime folder
+                                           // when asked: it must not be asked.
+                                           NoDisplayCase{"NoRuntimeFolder", nullptr, nullptr},
+                                           NoDisplayCase{"RelativeRuntimeFolder", nullptr, "run"}),
                          [](const ::testing::TestParamInfo<NoDisplayCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -1,0 +1,86 @@
+// The sdl backend's scaled view of a client picture.
+#include "backend/sdl_view.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+int StartingScale(int clientWidth, int clientHeight, int desktopWidth, int desktopHeight) {
+    constexpr int MAX_SCALE = 8;
+    if (const char* asked = std::getenv("PPIYAKKWANG_SCALE")) {
+        char* end = nullptr;
+        long value = std::strtol(asked, &end, 10);
+        if (*asked != '\0' && *end == '\0' && value >= 1 && value <= MAX_SCALE) return int(value);
+        std::fprintf(stderr, "ppiyakkwang: PPIYAKKWANG_SCALE=\"%s\" is not a whole number from 1 to %d; ignored\n",
+                     asked, MAX_SCALE);
+    }
+    int across = 3 * desktopWidth / (4 * clientWidth);
+    int down = 3 * desktopHeight / (4 * clientHeight);
+    return std::max(1, std::min({across, down, MAX_SCALE}));
+}
+
+View FittingView(int clientWidth, int clientHeight, int areaWidth, int areaHeight) {
+    View view;
+    view.scale = std::max(1, std::min(areaWidth / clientWidth, areaHeight / clientHeight));
+    view.left = (areaWidth - clientWidth * view.scale) / 2;
+    view.top = (areaHeight - clientHeight * view.scale) / 2;
+    return view;
+}
+
+void DrawView(const uint32_t* client, int clientWidth, int clientHeight, const View& view, uint8_t* area,
+              int areaWidth, int areaHeight, int pitch) {
+    const int s = view.scale;
+    // The picture's columns and rows inside the area (it is cut where it does
+    // not fit, as with an area smaller than the client at scale 1).
+    const int firstColumn = std::max(0, -view.left);
+    const int lastColumn = std::min(clientWidth * s, areaWidth - view.left);
+    const int firstRow = std::max(0, -view.top);
+    const int lastRow = std::min(clientHeight * s, areaHeight - view.top);
+    for (int y = 0; y < areaHeight; ++y) {
+        uint32_t* out = reinterpret_cast<uint32_t*>(area + size_t(y) * size_t(pitch));
+        const int row = y - view.top;
+        if (row < firstRow || row >= lastRow || lastColumn <= firstColumn) {
+            std::memset(out, 0, size_t(areaWidth) * sizeof(uint32_t));
+            continue;
+        }
+        const int left = view.left + firstColumn;
+        const int right = view.left + lastColumn;
+        std::memset(out, 0, size_t(left) * sizeof(uint32_t));
+        std::memset(out + right, 0, size_t(areaWidth - right) * sizeof(uint32_t));
+        // The rows of one block are alike: the first is made, the others copied.
+        if (row % s != 0 && row != firstRow) {
+            std::memcpy(out + left, reinterpret_cast<uint32_t*>(area + size_t(y - 1) * size_t(pitch)) + left,
+                        size_t(right - left) * sizeof(uint32_t));
+            continue;
+        }
+        const uint32_t* in = client + size_t(row / s) * size_t(clientWidth);
+        if (s == 1) {
+            std::memcpy(out + left, in + firstColumn, size_t(right - left) * sizeof(uint32_t));
+            continue;
+        }
+        const uint32_t* pixel = in + firstColumn / s;
+        int repeat = firstColumn % s;
+        for (int column = firstColumn; column < lastColumn; ++column) {
+            out[view.left + column] = *pixel;
+            if (++repeat == s) {
+                repeat = 0;
+                ++pixel;
+            }
+        }
+    }
+}
+
+void ClientPointOf(const View& view, int clientWidth, int clientHeight, int x, int y, int& clientX, int& clientY) {
+    auto place = [&view](int position, int origin, int size) {
+        int offset = position - origin;
+        int pixel = offset >= 0 ? offset / view.scale : -1;
+        return std::clamp(pixel, 0, size - 1);
+    };
+    clientX = place(x, view.left, clientWidth);
+    clientY = place(y, view.top, clientHeight);
+}
+
+}  // namespace platform
