@@ -91,12 +91,20 @@ bool StartsFullscreen() {
 void Present(HWND window, const Picture& client);
 
 // Desktop fullscreen keeps the display's mode; the picture is scaled to fit.
+// With no window manager nobody moves or sizes the window for SDL's request,
+// so the window is given the screen's place and size, or its own back, here.
 void SetFullscreen(HWND handle, SdlWindow& surface, bool on) {
     surface.fullscreen = on;
-    SDL_SetWindowFullscreen(surface.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!on) {
-        // Without a window manager nobody gives the window its size back.
+    if (on) {
+        SDL_Rect screen = {};
+        SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(surface.window), &screen);
+        SDL_SetWindowPosition(surface.window, screen.x, screen.y);
+        SDL_SetWindowSize(surface.window, screen.w, screen.h);
+        SDL_SetWindowFullscreen(surface.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(surface.window, 0);
         SDL_SetWindowSize(surface.window, surface.width * surface.scale, surface.height * surface.scale);
+        SDL_SetWindowPosition(surface.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     if (const Window* window = LookupWindow(handle)) Present(handle, window->client);
 }
