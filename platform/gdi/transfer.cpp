@@ -9,6 +9,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#ifdef __x86_64__
+#include <immintrin.h>
+#endif
 
 using namespace platform;
 
@@ -25,11 +28,45 @@ uint32_t Expand555(uint16_t pixel) {
     return (r << 16) | (g << 8) | b;
 }
 
-// A row of count pixels by Expand555's rule: eight at a time in 16-bit lanes
-// where the processor has SSE2 (the blue and green bytes in one lane, red in
-// its partner, interleaved into 0x00RRGGBB), the rest one by one.
+// Expand555 on sixteen pixels at a time in 16-bit lanes: the blue and green
+// bytes in one lane, red in its partner, interleaved into 0x00RRGGBB (AVX2
+// interleaves within each half, so the halves are put back in order). Returns
+// how many pixels it did.
+#ifdef __x86_64__
+__attribute__((target("avx2"))) int64_t ExpandSixteens(const uint8_t* in, uint32_t* out, int64_t count) {
+    const __m256i low5 = _mm256_set1_epi16(0x1F);
+    int64_t done = 0;
+    for (; done + 16 <= count; done += 16) {
+        __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + done * 2));
+        __m256i b = _mm256_and_si256(pixels, low5);
+        __m256i g = _mm256_and_si256(_mm256_srli_epi16(pixels, 5), low5);
+        __m256i r = _mm256_and_si256(_mm256_srli_epi16(pixels, 10), low5);
+        b = _mm256_or_si256(_mm256_slli_epi16(b, 3), _mm256_srli_epi16(b, 2));
+        g = _mm256_or_si256(_mm256_slli_epi16(g, 3), _mm256_srli_epi16(g, 2));
+        r = _mm256_or_si256(_mm256_slli_epi16(r, 3), _mm256_srli_epi16(r, 2));
+        __m256i greenBlue = _mm256_or_si256(b, _mm256_slli_epi16(g, 8));
+        __m256i low = _mm256_unpacklo_epi16(greenBlue, r);
+        __m256i high = _mm256_unpackhi_epi16(greenBlue, r);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + done), _mm256_permute2x128_si256(low, high, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + done + 8), _mm256_permute2x128_si256(low, high, 0x31));
+    }
+    return done;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+// A row of count pixels by Expand555's rule: sixteen at a time with AVX2 where
+// the processor has it, then eight at a time with SSE2 (the same steps in
+// narrower registers), the rest one by one.
 void ExpandRow(const uint8_t* in, uint32_t* out, int64_t count) {
     int64_t done = 0;
+#ifdef __x86_64__
+    if (HasAvx2()) done = ExpandSixteens(in, out, count);
+#endif
 #ifdef __SSE2__
     const __m128i low5 = _mm_set1_epi16(0x1F);
     for (; done + 8 <= count; done += 8) {
