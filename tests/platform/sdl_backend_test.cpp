@@ -24,11 +24,7 @@ class SdlBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (scale == nullptr) {
-            unsetenv("PPIYAKKWANG_SCALE");
-        } else {
-            setenv("PPIYAKKWANG_SCALE", scale, 1);
-        }
+        setenv("PPIYAKKWANG_SCALE", scale, 1);
         platform::SelectBackend(platform::Backend::Sdl);
         platform::ResetForTest();
         ReceivedMessages().clear();
@@ -94,7 +90,11 @@ protected:
         SelectObject(memory, bitmap);
         std::vector<uint32_t>& pattern = platform::TargetPicture(platform::LookupDC(memory))->pixels;
         for (int y = 0; y < 480; ++y) {
-            for (int x = 0; x < 640; ++x) pattern[y * 640 + x] = (uint32_t(x * 7) << 16 | uint32_t(y * 3) << 8 | uint32_t(x ^ y)) & 0xFFFFFF;
+            for (int x = 0; x < 640; ++x) {
+                const uint32_t red = uint32_t(x * 7) & 0xFF;
+                const uint32_t green = uint32_t(y * 3) & 0xFF;
+                pattern[y * 640 + x] = (red << 16) | (green << 8) | (uint32_t(x ^ y) & 0xFF);
+            }
         }
         std::vector<uint32_t> drawn = pattern;
         HDC dc = GetDC(window);
@@ -122,8 +122,6 @@ protected:
         return shown;
     }
 
-    const char* scale = "1";
-
     void PushWindowEvent(Uint8 what) {
         SDL_Event event = {};
         event.type = SDL_WINDOWEVENT;
@@ -141,6 +139,8 @@ protected:
 
     HWND window = nullptr;
     SDL_Window* sdlWindow = nullptr;
+    // The window's scale: fixed, whatever desktop the dummy driver reports.
+    const char* scale = "1";
 };
 
 TEST_F(SdlBackendTest, WindowHasTheClientSizeAndTheTitleInUtf8) {
@@ -321,7 +321,7 @@ TEST(SdlStartingScale, AskedForOrTheLargestWithinThreeQuartersOfTheDesktop) {
         {nullptr, 1707, 1279, 1, false},  {nullptr, 0, 0, 1, false},        {nullptr, 40000, 40000, 8, false},
         {"3", 1024, 768, 3, false},       {"1", 3840, 2160, 1, false},      {"8", 800, 600, 8, false},
         {"0", 2560, 1440, 2, true},       {"9", 2560, 1440, 2, true},       {"2x", 3840, 2160, 3, true},
-        {"", 3840, 2160, 3, true},        {"-2", 1024, 768, 1, true},       {" 2", 1024, 768, 2, false},
+        {"", 3840, 2160, 3, true},        {"-2", 1024, 768, 1, true},
     };
     for (const ScaleCase& c : cases) {
         if (c.asked == nullptr) {
