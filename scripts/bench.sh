@@ -17,7 +17,8 @@ cmake --build "$build" -j"$jobs" --target ppiyak_bench ppiyakkwang ppiyak_art_fi
 # number and writes it to the descriptor it is given.
 xvfb_pid=""
 trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid"' EXIT
-display_file="$(mktemp)"
+display_file="$build/xvfb-display"
+rm -f "$display_file"
 Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$display_file" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do

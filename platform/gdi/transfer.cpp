@@ -28,11 +28,11 @@ uint32_t Expand555(uint16_t pixel) {
     return (r << 16) | (g << 8) | b;
 }
 
+#ifdef __x86_64__
 // Expand555 on sixteen pixels at a time in 16-bit lanes: the blue and green
 // bytes in one lane, red in its partner, interleaved into 0x00RRGGBB (AVX2
 // interleaves within each half, so the halves are put back in order). Returns
 // how many pixels it did.
-#ifdef __x86_64__
 __attribute__((target("avx2"))) int64_t ExpandSixteens(const uint8_t* in, uint32_t* out, int64_t count) {
     const __m256i low5 = _mm256_set1_epi16(0x1F);
     int64_t done = 0;
