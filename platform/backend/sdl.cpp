@@ -59,9 +59,6 @@ bool StartVideo(std::string& failure) {
     SDL_SetMainReady();
     // Ctrl+C in a terminal should end the game as it ends any program.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // The window surface stays plain memory handed to the display as it is,
-    // never a texture that a renderer uploads and copies.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     bool started = false;
     if (std::getenv("SDL_VIDEODRIVER") != nullptr) {
         // A driver asked for by name, one that shows nothing included.
@@ -79,8 +76,14 @@ bool StartVideo(std::string& failure) {
             if (!started) failure += std::string("; ") + driver + ": " + SDL_GetError();
         }
     }
-    if (started) std::atexit(SDL_Quit);
-    return started;
+    if (!started) return false;
+    // Where the driver has a window surface of its own (X11's is memory shared
+    // with the server), it is handed to the display as it is, not uploaded
+    // into a texture and copied by a renderer; others keep SDL's choice.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (SDL_strcmp(driver, "x11") == 0 || ShowsNothing(driver)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    std::atexit(SDL_Quit);
+    return true;
 }
 
 bool StartsFullscreen() {
