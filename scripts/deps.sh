@@ -20,5 +20,7 @@ PLAY_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libfreetype-dev libf
 # clang for the fuzzers and sanitizers.
 TEST_PACKAGES=("${PLAY_PACKAGES[@]}" g++-mingw-w64-x86-64 xvfb xdotool imagemagick
                clang-14 libclang-rt-14-dev)
+# What running Windows programs under Wine needs (the cross-built tests).
+WINE_PACKAGES=(wine wine64 xvfb)
 # What the Windows package needs on top: the cross-compiler and zip.
 WINDOWS_PACKAGES=("${PLAY_PACKAGES[@]}" g++-mingw-w64-x86-64 zip)

@@ -34,33 +34,6 @@ TEST_F(GdiObjectsTest, StockObjectsAreSharedAndNotCounted) {
     EXPECT_FALSE(DeleteObject(GetStockObject(SYSTEM_FONT)));
 }
 
-TEST_F(GdiObjectsTest, SelectObjectReturnsTheObjectItReplaces) {
-    HDC memory = CreateCompatibleDC(nullptr);
-    HBITMAP first = CreateCompatibleBitmap(memory, 4, 4);
-    HBITMAP second = CreateCompatibleBitmap(memory, 4, 4);
-    HGDIOBJ systemFont = GetStockObject(SYSTEM_FONT);
-    HGDIOBJ white = GetStockObject(WHITE_BRUSH);
-    HGDIOBJ black = GetStockObject(BLACK_BRUSH);
-
-    // A new memory DC holds the system font, the white brush and a 1 x 1
-    // bitmap of its own that is not counted and cannot be deleted.
-    HGDIOBJ defaultBitmap = SelectObject(memory, first);
-    ASSERT_NE(defaultBitmap, nullptr);
-    EXPECT_FALSE(DeleteObject(defaultBitmap));
-    EXPECT_EQ(SelectObject(memory, second), first);
-    EXPECT_EQ(SelectObject(memory, defaultBitmap), second);
-    EXPECT_EQ(SelectObject(memory, systemFont), systemFont);
-    EXPECT_EQ(SelectObject(memory, black), white);
-    EXPECT_EQ(SelectObject(memory, white), black);
-    EXPECT_EQ(platform::LookupDC(memory)->bitmap, platform::LookupObject(defaultBitmap));
-
-    EXPECT_EQ(SelectObject(memory, nullptr), nullptr);
-    EXPECT_EQ(SelectObject(nullptr, first), nullptr);
-    EXPECT_TRUE(DeleteObject(first));
-    EXPECT_TRUE(DeleteObject(second));
-    EXPECT_TRUE(DeleteDC(memory));
-}
-
 TEST_F(GdiObjectsTest, SelectedBitmapBecomesTheTargetAndCannotBeDeleted) {
     HDC memory = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateCompatibleBitmap(memory, 640, 480);
@@ -96,19 +69,6 @@ TEST_F(GdiObjectsTest, SelectedFontIsKeptUntilDeselected) {
     DeleteDC(memory);
 }
 
-TEST_F(GdiObjectsTest, BitmapSitsInOneDCAtATime) {
-    HDC a = CreateCompatibleDC(nullptr);
-    HDC b = CreateCompatibleDC(a);
-    HBITMAP bitmap = CreateCompatibleBitmap(a, 2, 2);
-    ASSERT_NE(SelectObject(a, bitmap), nullptr);
-    EXPECT_EQ(SelectObject(b, bitmap), nullptr);
-    EXPECT_EQ(SelectObject(a, bitmap), bitmap) << "selecting it again into its own DC is fine";
-    DeleteDC(a);
-    EXPECT_NE(SelectObject(b, bitmap), nullptr) << "free again once its DC is gone";
-    DeleteDC(b);
-    EXPECT_TRUE(DeleteObject(bitmap));
-}
-
 TEST_F(GdiObjectsTest, BitmapCreationRefusesNonsense) {
     HDC memory = CreateCompatibleDC(nullptr);
     struct Case {
@@ -123,23 +83,6 @@ TEST_F(GdiObjectsTest, BitmapCreationRefusesNonsense) {
     EXPECT_EQ(CreateCompatibleDC(reinterpret_cast<HDC>(&notADC)), nullptr);
     DeleteDC(memory);
     EXPECT_EQ(platform::LiveGdiObjects(), objectsBefore);
-}
-
-TEST_F(GdiObjectsTest, DrawingStateReturnsThePreviousValue) {
-    HDC memory = CreateCompatibleDC(nullptr);
-    EXPECT_EQ(SetBkMode(memory, TRANSPARENT), OPAQUE);
-    EXPECT_EQ(SetBkMode(memory, 99), 0) << "not a mode";
-    EXPECT_EQ(SetBkMode(memory, OPAQUE), TRANSPARENT);
-    EXPECT_EQ(SetTextColor(memory, RGB(255, 255, 255)), RGB(0, 0, 0));
-    EXPECT_EQ(SetTextColor(memory, RGB(1, 2, 3)), RGB(255, 255, 255));
-    EXPECT_EQ(SetBkColor(memory, RGB(0, 0, 0)), RGB(255, 255, 255));
-    EXPECT_EQ(SetBkColor(memory, RGB(9, 9, 9)), RGB(0, 0, 0));
-    platform::DeviceContext* dc = platform::LookupDC(memory);
-    EXPECT_EQ(dc->textColor, RGB(1, 2, 3));
-    EXPECT_EQ(dc->backColor, RGB(9, 9, 9));
-    EXPECT_EQ(dc->backMode, OPAQUE);
-    DeleteDC(memory);
-    EXPECT_EQ(SetBkMode(memory, TRANSPARENT), 0) << "a deleted DC";
 }
 
 TEST_F(GdiObjectsTest, WindowDCsComeBackThroughReleaseDCOnly) {

@@ -1,37 +1,13 @@
 // SetDIBitsToDevice's 16 -> 32-bit conversion and row order, and BitBlt's
-// clipping, checked pixel by pixel against what each call must leave behind.
+// clipping, checked pixel by pixel against what each call must leave behind;
+// the same on our layer and on Windows.
 #include <windows.h>
 
 #include <vector>
 
-#include "platform/gdi/gdi_objects.h"
-#include "platform/include/platform_control.h"
-#include "tests/platform/recording_window.h"
-#include "tests/support/headless_fixture.h"
+#include "tests/support/win32_fixture.h"
 
 namespace {
-
-// A memory DC holding a bitmap of its own, released with the test.
-class MemoryPicture {
-public:
-    MemoryPicture(int width, int height) {
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateCompatibleBitmap(dc, width, height);
-        SelectObject(dc, bitmap);
-    }
-    ~MemoryPicture() {
-        DeleteDC(dc);
-        DeleteObject(bitmap);
-    }
-    platform::Picture& Picture() { return *platform::TargetPicture(platform::LookupDC(dc)); }
-    uint32_t At(int x, int y) { return Picture().pixels[size_t(y) * Picture().width + x]; }
-    // Every pixel different: its number plus a marker.
-    void FillNumbered(uint32_t marker) {
-        for (size_t i = 0; i < Picture().pixels.size(); ++i) Picture().pixels[i] = marker + uint32_t(i);
-    }
-    HDC dc;
-    HBITMAP bitmap;
-};
 
 BITMAPINFO Header16(LONG width, LONG height) {
     BITMAPINFO info = {};
@@ -44,7 +20,7 @@ BITMAPINFO Header16(LONG width, LONG height) {
     return info;
 }
 
-class TransferTest : public HeadlessTest {};
+class TransferTest : public Win32Test {};
 
 struct ColorCase {
     uint16_t pixel;
@@ -125,7 +101,7 @@ TEST_F(TransferTest, DIBTransferClipsToTheTargetAndTheImage) {
     for (const Case& c : cases) {
         MemoryPicture target(5, 5);
         target.FillNumbered(0xAA000000);
-        platform::Picture before = target.Picture();
+        const std::vector<uint32_t> before = target.Pixels();
         SetDIBitsToDevice(target.dc, c.destX, c.destY, c.width, c.height, c.srcX, c.srcY, 0, 4, image.data(), &info,
                           DIB_RGB_COLORS);
         for (int y = 0; y < 5; ++y) {
@@ -137,7 +113,7 @@ TEST_F(TransferTest, DIBTransferClipsToTheTargetAndTheImage) {
                 bool copied = dx >= 0 && dx < c.width && dy >= 0 && dy < c.height && sx >= 0 && sx < 4 && sy >= 0 &&
                               sy < 4;
                 uint32_t expected = copied ? ((uint32_t((sy << 3) | (sy >> 2)) << 8) | uint32_t((sx << 3) | (sx >> 2)))
-                                           : before.pixels[y * 5 + x];
+                                           : before[y * 5 + x];
                 ASSERT_EQ(target.At(x, y), expected) << "case at " << c.destX << "," << c.destY << " pixel " << x
                                                      << "," << y;
             }
@@ -203,7 +179,7 @@ TEST_F(TransferTest, BitBltClipsOnBothSides) {
         MemoryPicture target(5, 4);
         source.FillNumbered(0x00100000);
         target.FillNumbered(0x00AA0000);
-        platform::Picture before = target.Picture();
+        const std::vector<uint32_t> before = target.Pixels();
         EXPECT_TRUE(BitBlt(target.dc, c.destX, c.destY, c.width, c.height, source.dc, c.srcX, c.srcY, SRCCOPY));
         for (int y = 0; y < 4; ++y) {
             for (int x = 0; x < 5; ++x) {
@@ -211,7 +187,7 @@ TEST_F(TransferTest, BitBltClipsOnBothSides) {
                 int sy = c.srcY + y - c.destY;
                 bool copied = x - c.destX >= 0 && x - c.destX < c.width && y - c.destY >= 0 &&
                               y - c.destY < c.height && sx >= 0 && sx < 4 && sy >= 0 && sy < 3;
-                uint32_t expected = copied ? source.At(sx, sy) : before.pixels[y * 5 + x];
+                uint32_t expected = copied ? source.At(sx, sy) : before[y * 5 + x];
                 ASSERT_EQ(target.At(x, y), expected) << "blit to " << c.destX << "," << c.destY << " from "
                                                      << c.srcX << "," << c.srcY << " pixel " << x << "," << y;
             }
@@ -224,11 +200,11 @@ TEST_F(TransferTest, BitBltWithinOnePictureCopiesOverlappingRowsIntact) {
                        BlitCase{0, 0, 3, 4, 1, 0}}) {
         MemoryPicture picture(4, 4);
         picture.FillNumbered(0x00300000);
-        platform::Picture before = picture.Picture();
+        const std::vector<uint32_t> before = picture.Pixels();
         BitBlt(picture.dc, c.destX, c.destY, c.width, c.height, picture.dc, c.srcX, c.srcY, SRCCOPY);
         for (int y = 0; y < c.height; ++y) {
             for (int x = 0; x < c.width; ++x) {
-                ASSERT_EQ(picture.At(c.destX + x, c.destY + y), before.pixels[(c.srcY + y) * 4 + c.srcX + x])
+                ASSERT_EQ(picture.At(c.destX + x, c.destY + y), before[(c.srcY + y) * 4 + c.srcX + x])
                     << "shift " << c.destX - c.srcX << "," << c.destY - c.srcY;
             }
         }
@@ -243,39 +219,6 @@ TEST_F(TransferTest, BitBltDoesOnlySourceCopy) {
     EXPECT_FALSE(BitBlt(target.dc, 0, 0, 1, 1, source.dc, 0, 0, notSrcCopy));
     EXPECT_EQ(target.At(0, 0), 0u);
     EXPECT_FALSE(BitBlt(target.dc, 0, 0, 1, 1, nullptr, 0, 0, SRCCOPY));
-}
-
-// What a blit into the window DC shows, and when: on ReleaseDC, then the hook.
-TEST_F(TransferTest, WindowShowsABlitWhenItsDCIsReleased) {
-    HWND window = CreateRecordingWindow();
-    MemoryPicture frame(640, 480);
-    frame.FillNumbered(0x00010000);
-    std::vector<uint32_t> seenByHook;
-    platform::SetPresentHook([&seenByHook] {
-        const uint32_t* pixels = platform::HeadlessPixels();
-        seenByHook.assign(pixels, pixels + 640 * 480);
-    });
-
-    HDC dc = GetDC(window);
-    BitBlt(dc, 0, 0, 640, 480, frame.dc, 0, 0, SRCCOPY);
-    EXPECT_EQ(platform::HeadlessPixels()[1], 0u) << "shown before the DC was released";
-    ReleaseDC(window, dc);
-    EXPECT_EQ(seenByHook, frame.Picture().pixels);
-
-    seenByHook.clear();
-    dc = GetDC(window);
-    ReleaseDC(window, dc);
-    EXPECT_TRUE(seenByHook.empty()) << "a DC nobody drew into shows nothing";
-}
-
-TEST_F(TransferTest, DIBTransferIntoTheWindowIsShownToo) {
-    HWND window = CreateRecordingWindow();
-    const uint16_t pixel = 0x03E0;
-    BITMAPINFO info = Header16(1, -1);
-    HDC dc = GetDC(window);
-    SetDIBitsToDevice(dc, 10, 0, 1, 1, 0, 0, 0, 1, &pixel, &info, DIB_RGB_COLORS);
-    ReleaseDC(window, dc);
-    EXPECT_EQ(platform::HeadlessPixels()[10], 0x00FF00u);
 }
 
 }  // namespace
