@@ -20,10 +20,10 @@ TEST_F(GdiDefaultsTest, SelectObjectReturnsTheObjectItReplaces) {
     HGDIOBJ black = GetStockObject(BLACK_BRUSH);
 
     // A new memory DC holds the system font, the white brush and a 1 x 1
-    // bitmap of its own that is not counted and cannot be deleted.
+    // stock bitmap: deleting it succeeds and leaves it.
     HGDIOBJ defaultBitmap = SelectObject(memory, first);
     ASSERT_NE(defaultBitmap, nullptr);
-    EXPECT_FALSE(DeleteObject(defaultBitmap));
+    EXPECT_TRUE(DeleteObject(defaultBitmap));
     EXPECT_EQ(SelectObject(memory, second), first);
     EXPECT_EQ(SelectObject(memory, defaultBitmap), second);
     EXPECT_EQ(SelectObject(memory, systemFont), systemFont);

@@ -30,11 +30,12 @@ TEST_F(GdiObjectsTest, StockObjectsAreSharedAndNotCounted) {
     EXPECT_EQ(font->kind, platform::GdiKind::Font);
     EXPECT_TRUE(font->stock);
     EXPECT_EQ(platform::LiveGdiObjects(), objectsBefore);
-    EXPECT_FALSE(DeleteObject(GetStockObject(WHITE_BRUSH)));
-    EXPECT_FALSE(DeleteObject(GetStockObject(SYSTEM_FONT)));
+    // Deleting one succeeds and leaves it, as on Windows.
+    EXPECT_TRUE(DeleteObject(GetStockObject(SYSTEM_FONT)));
+    EXPECT_EQ(platform::LookupObject(GetStockObject(SYSTEM_FONT)), font);
 }
 
-TEST_F(GdiObjectsTest, SelectedBitmapBecomesTheTargetAndCannotBeDeleted) {
+TEST_F(GdiObjectsTest, SelectedBitmapBecomesTheTargetAndGoesWithItsDC) {
     HDC memory = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateCompatibleBitmap(memory, 640, 480);
     SelectObject(memory, bitmap);
@@ -44,12 +45,11 @@ TEST_F(GdiObjectsTest, SelectedBitmapBecomesTheTargetAndCannotBeDeleted) {
     EXPECT_EQ(target->height, 480);
     EXPECT_EQ(target->pixels, std::vector<uint32_t>(640 * 480, 0u)) << "a new bitmap is black";
 
-    EXPECT_FALSE(DeleteObject(bitmap)) << "still selected";
-    EXPECT_EQ(platform::LiveGdiObjects(), objectsBefore + 1);
-    // The game's order at exit: the DC first, then its bitmap.
+    EXPECT_TRUE(DeleteObject(bitmap)) << "deleted while selected";
+    EXPECT_EQ(platform::LiveGdiObjects(), objectsBefore + 1) << "kept while the DC holds it";
+    EXPECT_EQ(platform::TargetPicture(platform::LookupDC(memory)), target);
     EXPECT_TRUE(DeleteDC(memory));
-    EXPECT_TRUE(DeleteObject(bitmap));
-    EXPECT_FALSE(DeleteObject(bitmap)) << "a deleted handle is not known any more";
+    EXPECT_FALSE(DeleteObject(bitmap)) << "gone with its DC";
     EXPECT_EQ(platform::LiveGdiObjects(), objectsBefore);
     EXPECT_EQ(platform::LiveDeviceContexts(), contextsBefore);
 }
@@ -62,10 +62,12 @@ TEST_F(GdiObjectsTest, SelectedFontIsKeptUntilDeselected) {
     HGDIOBJ previous = SelectObject(memory, font);
     EXPECT_EQ(previous, GetStockObject(SYSTEM_FONT));
     EXPECT_EQ(platform::LookupDC(memory)->font, platform::LookupObject(font));
-    EXPECT_FALSE(DeleteObject(font)) << "the DC would be left pointing at nothing";
-    EXPECT_EQ(SelectObject(memory, previous), font);
     EXPECT_TRUE(DeleteObject(font));
-    EXPECT_EQ(platform::LiveGdiObjects(), objectsBefore);
+    EXPECT_EQ(platform::LookupDC(memory)->font, platform::LookupObject(font)) << "the DC's font was taken away";
+    EXPECT_EQ(platform::LiveGdiObjects(), objectsBefore + 1);
+    EXPECT_EQ(SelectObject(memory, previous), font);
+    EXPECT_EQ(platform::LiveGdiObjects(), objectsBefore) << "gone once deselected";
+    EXPECT_FALSE(DeleteObject(font));
     DeleteDC(memory);
 }
 

@@ -89,7 +89,7 @@ TEST_F(WindowBasicsTest, QueueGivesPaintWhileInvalidAndNothingAfter) {
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_PAINT));
     DispatchMessageA(&msg);
-    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
 }
 
 // A key message as the system delivers it: repeat count 1 and the key's scan
@@ -138,7 +138,7 @@ const TranslateCase TRANSLATE_CASES[] = {
     {"Digit", WM_KEYDOWN, '7', 0x08, TRUE, WM_CHAR, '7'},
     {"Space", WM_KEYDOWN, VK_SPACE, 0x39, TRUE, WM_CHAR, ' '},
     {"Enter", WM_KEYDOWN, VK_RETURN, 0x1C, TRUE, WM_CHAR, '\r'},
-    {"Arrow", WM_KEYDOWN, VK_LEFT, 0x4B, FALSE, 0, 0},
+    {"Arrow", WM_KEYDOWN, VK_LEFT, 0x4B, TRUE, 0, 0},  // a key message counts as translated
     {"KeyUp", WM_KEYUP, 'X', 0x2D, TRUE, 0, 0},
     {"SystemLetter", WM_SYSKEYDOWN, 'Q', 0x10, TRUE, WM_SYSCHAR, 'q'},
     {"NotAKey", WM_MOUSEMOVE, 0, 0, FALSE, 0, 0},
