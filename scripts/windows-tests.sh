@@ -47,11 +47,19 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >/dev/null 2>&1
 fi
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+# The game asks for 굴림체, which Windows has and Wine has not: Wine stands in
+# NanumGothicCoding, the font our layer takes for it.
+# (Read as UTF-8: Wine reads its arguments in the shell's own character set.)
+env LC_ALL=C.UTF-8 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 굴림체 /d NanumGothicCoding /f \
+  >/dev/null 2>&1
 
 status=0
 for test in "$build"/win32-tests/*.exe; do
   name="$(basename "$test" .exe)"
-  if (cd "$work" && wine "$test" --gtest_brief=1 >"$work/$name.log" 2>&1); then
+  # Wine as a Korean Windows, code page 949, so the game's CP949 font name
+  # reads as Korean (env: the system need not have that locale, Wine has it).
+  # A hang (a message box nobody closes) fails after five minutes.
+  if (cd "$work" && timeout 300 env LC_ALL=ko_KR.UTF-8 wine "$test" --gtest_brief=1 >"$work/$name.log" 2>&1); then
     echo "$name: $(grep -E '^\[  PASSED  \]' "$work/$name.log")"
   else
     status=1
