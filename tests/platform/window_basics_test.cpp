@@ -161,4 +161,60 @@ TEST_F(WindowBasicsTest, TranslatedCharactersComeInTheOrderOfTheirKeys) {
     }
 }
 
+// Posted messages through the queue calls: what a peek leaves, what a filter
+// takes, what a destroyed window loses.
+TEST_F(WindowBasicsTest, PeekWithoutRemoveLeavesAPostedMessage) {
+    HWND window = CreateRecordingWindow();
+    const MSG key = KeyMessage(window, WM_KEYDOWN, VK_SPACE, 0x39);
+    TranslateMessage(&key);
+    MSG msg;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+        EXPECT_EQ(msg.message, static_cast<UINT>(WM_CHAR));
+    }
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) << "an empty queue answers at once";
+}
+
+TEST_F(WindowBasicsTest, PeekFiltersByRangeAndWindow) {
+    HWND first = CreateRecordingWindow();
+    HWND second = CreateRecordingWindow();
+    const MSG keys[] = {KeyMessage(first, WM_KEYDOWN, 'A', 0x1E), KeyMessage(second, WM_SYSKEYDOWN, 'B', 0x30)};
+    for (const MSG& key : keys) TranslateMessage(&key);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_SYSCHAR, WM_SYSCHAR, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_SYSCHAR));
+    EXPECT_FALSE(PeekMessageA(&msg, second, 0, 0, PM_NOREMOVE)) << "the other window's message";
+    ASSERT_TRUE(PeekMessageA(&msg, first, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_CHAR));
+}
+
+TEST_F(WindowBasicsTest, DestroyedWindowLosesItsPostedMessagesAndHandle) {
+    HWND window = CreateRecordingWindow();
+    const MSG key = KeyMessage(window, WM_KEYDOWN, 'K', 0x25);
+    TranslateMessage(&key);
+    EXPECT_TRUE(DestroyWindow(window));
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_CHAR, WM_CHAR, PM_NOREMOVE));
+    EXPECT_FALSE(DestroyWindow(window));
+    EXPECT_EQ(GetDC(window), nullptr);
+    RECT rect;
+    EXPECT_FALSE(GetWindowRect(window, &rect));
+    ASSERT_FALSE(GameMessages().empty());
+    EXPECT_EQ(GameMessages().back(), static_cast<UINT>(WM_DESTROY));
+}
+
+// The default answer to WM_CLOSE destroys the window at once.
+TEST_F(WindowBasicsTest, DispatchedCloseDestroysTheWindow) {
+    HWND window = CreateRecordingWindow();
+    ReceivedMessages().clear();
+    MSG close = {};
+    close.hwnd = window;
+    close.message = WM_CLOSE;
+    DispatchMessageA(&close);
+    EXPECT_EQ(GameMessages(), (std::vector<UINT>{WM_CLOSE, WM_DESTROY}));
+    RECT rect;
+    EXPECT_FALSE(GetWindowRect(window, &rect));
+}
+
 }  // namespace
