@@ -12,7 +12,7 @@ jobs="$(nproc)"
 build="$PWD/build-win-tests"
 
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DPPIYAK_WIN32_TESTS=ON >/dev/null
-cmake --build "$build" -j"$jobs"
+cmake --build "$build" -j"$jobs" --target ppiyak_win32_tests
 
 cat >"$build/fonts.conf" <<'CONF'
 <?xml version="1.0"?>
