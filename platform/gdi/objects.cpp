@@ -106,11 +106,14 @@ void Deselected(GdiObject* object) {
     if (object != nullptr && object->deleted && !SelectedAnywhere(object)) Erase(object);
 }
 
-// Called after a DC went away: the deleted objects it held go with it.
-void DeselectedAll(const DeviceContext& dc) {
-    Deselected(dc.font);
-    Deselected(dc.brush);
-    Deselected(dc.bitmap);
+// Forgets a DC; the deleted objects it held go with it.
+void DropContext(HDC dc) {
+    auto it = Contexts.find(reinterpret_cast<uintptr_t>(dc));
+    std::unique_ptr<DeviceContext> gone = std::move(it->second);
+    Contexts.erase(it);
+    Deselected(gone->font);
+    Deselected(gone->brush);
+    Deselected(gone->bitmap);
 }
 
 HGDIOBJ SelectBitmap(DeviceContext* dc, BitmapObject* bitmap) {
@@ -221,9 +224,7 @@ BOOL WINAPI DeleteDC(HDC dc) {
     DeviceContext* context = LookupDC(dc);
     // Window DCs go back through ReleaseDC.
     if (context == nullptr || context->window != nullptr) return FALSE;
-    auto gone = std::move(Contexts[reinterpret_cast<uintptr_t>(dc)]);
-    Contexts.erase(reinterpret_cast<uintptr_t>(dc));
-    DeselectedAll(*gone);
+    DropContext(dc);
     return TRUE;
 }
 
@@ -248,9 +249,7 @@ int WINAPI ReleaseDC(HWND window, HDC dc) {
     DeviceContext* context = LookupDC(dc);
     if (context == nullptr || context->window == nullptr || context->window != window) return 0;
     bool show = context->blitted;
-    auto gone = std::move(Contexts[reinterpret_cast<uintptr_t>(dc)]);
-    Contexts.erase(reinterpret_cast<uintptr_t>(dc));
-    DeselectedAll(*gone);
+    DropContext(dc);
     Window* target = LookupWindow(window);
     if (show && target != nullptr) {
         PresentWindow(*target);

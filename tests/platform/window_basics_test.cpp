@@ -1,7 +1,7 @@
 // The start-up and queue behaviour the game relies on, through the API alone:
 // the same on our layer and on Windows. Windows sends many more messages
 // (activation, sizing, frame painting) that the game leaves to
-// DefWindowProcA; the checks look at the messages the game handles.
+// DefWindowProcA; the checks look at the messages the game acts on.
 #include <windows.h>
 
 #include <algorithm>
@@ -19,7 +19,8 @@ protected:
         ReceivedMessages().clear();
     }
 
-    // The received messages that the game's window procedure handles, in order.
+    // The received messages that the game acts on, itself or through
+    // DefWindowProcA (closing, Alt keys), in order.
     static std::vector<UINT> GameMessages() {
         static const UINT HANDLED[] = {WM_CREATE,  WM_DESTROY, WM_PAINT,      WM_KEYDOWN,  WM_KEYUP,
                                        WM_CHAR,    WM_CLOSE,   WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCHAR};
@@ -92,14 +93,15 @@ TEST_F(WindowBasicsTest, QueueGivesPaintWhileInvalidAndNothingAfter) {
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
 }
 
-// A key message as the system delivers it: repeat count 1 and the key's scan
-// code, which Windows needs to find the character.
+// A key message as the system delivers it: repeat count 1, the key's scan
+// code (which Windows needs to find the character), Alt down for a system key.
 MSG KeyMessage(HWND window, UINT message, WPARAM virtualKey, int scanCode) {
     MSG msg = {};
     msg.hwnd = window;
     msg.message = message;
     msg.wParam = virtualKey;
     msg.lParam = 1 | (LPARAM(scanCode) << 16);
+    if (message == WM_SYSKEYDOWN || message == WM_SYSKEYUP) msg.lParam |= LPARAM(1) << 29;
     if (message == WM_KEYUP || message == WM_SYSKEYUP) msg.lParam |= LPARAM(3) << 30;
     return msg;
 }
