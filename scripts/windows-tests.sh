@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The tests shared with our layer, cross-built for Windows (build-win-tests/)
 # and run under Wine on a private Xvfb; prints each binary's summary and exits
-# non-zero on any failure. Wine's prefix lives in the build folder, its X11
-# driver leaves windows unmanaged (no window manager here), and fontconfig
-# tells it to draw glyphs unsmoothed, as our layer does.
+# non-zero on any failure. Wine's prefix lives in the build folder; Wine runs
+# as a Korean Windows, leaves windows unmanaged (there is no window manager),
+# draws glyphs unsmoothed and takes NanumGothicCoding for 굴림체, as our
+# layer does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
-install_missing "${PLAY_PACKAGES[@]}" g++-mingw-w64-x86-64 googletest "${WINE_PACKAGES[@]}"
+install_missing "${WINE_TEST_PACKAGES[@]}"
 jobs="$(nproc)"
 build="$PWD/build-win-tests"
 
@@ -23,6 +24,7 @@ cat >"$build/fonts.conf" <<'CONF'
 </fontconfig>
 CONF
 export FONTCONFIG_FILE="$build/fonts.conf"
+# No .NET or HTML engine: the tests need neither, and Wine would offer to fetch them.
 export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # The X server and the prefix's wineserver are this run's own; both go at the end.
 xvfb=""
