@@ -71,16 +71,7 @@ TEST_F(GdiDefaultsTest, DrawingStateReturnsThePreviousValue) {
 // goes when it is deselected.
 TEST_F(GdiDefaultsTest, DeletedSelectedObjectsGoWhenDeselected) {
     MemoryPicture picture(2, 1);
-    const BITMAPINFO info = [] {
-        BITMAPINFO header = {};
-        header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        header.bmiHeader.biWidth = 1;
-        header.bmiHeader.biHeight = -1;
-        header.bmiHeader.biPlanes = 1;
-        header.bmiHeader.biBitCount = 16;
-        header.bmiHeader.biCompression = BI_RGB;
-        return header;
-    }();
+    const BITMAPINFO info = Header16(1, -1);
     const uint16_t red = 0x7C00;
     EXPECT_TRUE(DeleteObject(picture.bitmap));
     EXPECT_EQ(SetDIBitsToDevice(picture.dc, 1, 0, 1, 1, 0, 0, 0, 1, &red, &info, DIB_RGB_COLORS), 1);

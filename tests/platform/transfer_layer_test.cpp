@@ -18,11 +18,7 @@ TEST_F(TransferLayerTest, DIBTransferReadsOnly16BitRgb) {
         DWORD compression;
     };
     for (const Case& c : {Case{"8 bits", 8, BI_RGB}, Case{"bit fields", 16, 3}}) {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = 1;
-        info.bmiHeader.biHeight = 1;
-        info.bmiHeader.biPlanes = 1;
+        BITMAPINFO info = Header16(1, 1);
         info.bmiHeader.biBitCount = c.bitCount;
         info.bmiHeader.biCompression = c.compression;
         EXPECT_EQ(SetDIBitsToDevice(target.dc, 0, 0, 1, 1, 0, 0, 0, 1, &pixel, &info, DIB_RGB_COLORS), 0) << c.what;

@@ -11,17 +11,6 @@
 
 namespace {
 
-BITMAPINFO Header16(LONG width, LONG height) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 16;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
-}
-
 class WindowPresentTest : public HeadlessTest {};
 
 // What a blit into the window DC shows, and when: on ReleaseDC, then the hook.

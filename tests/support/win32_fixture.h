@@ -19,6 +19,18 @@ void EndWin32Test();
 std::vector<uint32_t> BitmapPixels(HDC dc);
 void SetBitmapPixels(HDC dc, const std::vector<uint32_t>& pixels);
 
+// The header of a 16-bit 5-5-5 DIB, top-down when the height is negative.
+inline BITMAPINFO Header16(LONG width, LONG height) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 16;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
 class Win32Test : public ::testing::Test {
 protected:
     void SetUp() override { StartWin32Test(); }
