@@ -20,5 +20,10 @@ PLAY_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libfreetype-dev libf
 # clang for the fuzzers and sanitizers.
 TEST_PACKAGES=("${PLAY_PACKAGES[@]}" g++-mingw-w64-x86-64 xvfb xdotool imagemagick
                clang-14 libclang-rt-14-dev)
+# What running Windows programs under Wine needs.
+WINE_PACKAGES=(wine wine64 xvfb)
+# What the tests shared with Windows need: the cross-compiler, GoogleTest's
+# sources to build for it, and Wine.
+WINE_TEST_PACKAGES=("${PLAY_PACKAGES[@]}" g++-mingw-w64-x86-64 googletest "${WINE_PACKAGES[@]}")
 # What the Windows package needs on top: the cross-compiler and zip.
 WINDOWS_PACKAGES=("${PLAY_PACKAGES[@]}" g++-mingw-w64-x86-64 zip)

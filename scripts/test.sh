@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and end-to-end suite (the
 # real binary headless and in an Xvfb window among them), the Windows
-# cross-build, the suite again under sanitizers, the fuzzers and the soak.
+# cross-build and the shared tests under Wine, the suite again under
+# sanitizers, the fuzzers and the soak.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -16,6 +17,9 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 echo "== Windows cross-build"
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 cmake --build build-win -j"$jobs"
+
+echo "== the tests shared with Windows, cross-built and run under Wine"
+bash scripts/windows-tests.sh
 
 echo "== sanitizers: the whole suite under ASan and UBSan"
 bash scripts/sanitize.sh

@@ -26,6 +26,7 @@ struct GdiObject {
     virtual ~GdiObject() = default;
     GdiKind kind;
     bool stock = false;
+    bool deleted = false;  // DeleteObject came while a DC held it: it goes when deselected
 };
 
 struct BrushObject : GdiObject {

@@ -94,13 +94,47 @@ bool SelectedAnywhere(const GdiObject* object) {
     return false;
 }
 
+void Erase(GdiObject* object) {
+    auto it = HandleOfObject.find(object);
+    if (it == HandleOfObject.end()) return;
+    Objects.erase(it->second);
+    HandleOfObject.erase(it);
+}
+
+// An object deleted while selected goes once no DC holds it any more.
+void Deselected(GdiObject* object) {
+    if (object != nullptr && object->deleted && !SelectedAnywhere(object)) Erase(object);
+}
+
+// Forgets a DC; the deleted objects it held go with it.
+void DropContext(HDC dc) {
+    auto it = Contexts.find(reinterpret_cast<uintptr_t>(dc));
+    std::unique_ptr<DeviceContext> gone = std::move(it->second);
+    Contexts.erase(it);
+    Deselected(gone->font);
+    Deselected(gone->brush);
+    Deselected(gone->bitmap);
+}
+
 HGDIOBJ SelectBitmap(DeviceContext* dc, BitmapObject* bitmap) {
     // Only a memory DC draws into a bitmap, and a bitmap sits in one DC at a time.
     if (dc->window != nullptr) return nullptr;
     if (!bitmap->stock && dc->bitmap != bitmap && SelectedAnywhere(bitmap)) return nullptr;
     BitmapObject* previous = dc->bitmap;
     dc->bitmap = bitmap;
-    return HandleOf(previous);
+    HGDIOBJ handle = HandleOf(previous);
+    Deselected(previous);
+    return handle;
+}
+
+// Puts a font or brush in its slot of a DC; gives the handle it replaces.
+template <typename T>
+HGDIOBJ SelectInto(T*& slot, T* object) {
+    T* previous = slot;
+    slot = object;
+    HGDIOBJ handle = HandleOf(previous);
+    Deselected(previous);
+    return handle;
 }
 
 }  // namespace
@@ -160,26 +194,22 @@ HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object) {
     switch (target->kind) {
     case GdiKind::Bitmap:
         return SelectBitmap(context, static_cast<BitmapObject*>(target));
-    case GdiKind::Font: {
-        HGDIOBJ previous = HandleOf(context->font);
-        context->font = static_cast<FontObject*>(target);
-        return previous;
-    }
-    case GdiKind::Brush: {
-        HGDIOBJ previous = HandleOf(context->brush);
-        context->brush = static_cast<BrushObject*>(target);
-        return previous;
-    }
+    case GdiKind::Font:
+        return SelectInto(context->font, static_cast<FontObject*>(target));
+    case GdiKind::Brush:
+        return SelectInto(context->brush, static_cast<BrushObject*>(target));
     }
     return nullptr;
 }
 
+// As on Windows: a stock object stays and the call succeeds; an object a DC
+// still holds is marked and goes when it is deselected.
 BOOL WINAPI DeleteObject(HGDIOBJ object) {
     GdiObject* target = LookupObject(object);
-    // A stock object is never deleted, nor one a DC still holds.
-    if (target == nullptr || target->stock || SelectedAnywhere(target)) return FALSE;
-    HandleOfObject.erase(target);
-    Objects.erase(reinterpret_cast<uintptr_t>(object));
+    if (target == nullptr) return FALSE;
+    if (target->stock) return TRUE;
+    target->deleted = true;
+    Deselected(target);
     return TRUE;
 }
 
@@ -194,7 +224,7 @@ BOOL WINAPI DeleteDC(HDC dc) {
     DeviceContext* context = LookupDC(dc);
     // Window DCs go back through ReleaseDC.
     if (context == nullptr || context->window != nullptr) return FALSE;
-    Contexts.erase(reinterpret_cast<uintptr_t>(dc));
+    DropContext(dc);
     return TRUE;
 }
 
@@ -219,7 +249,7 @@ int WINAPI ReleaseDC(HWND window, HDC dc) {
     DeviceContext* context = LookupDC(dc);
     if (context == nullptr || context->window == nullptr || context->window != window) return 0;
     bool show = context->blitted;
-    Contexts.erase(reinterpret_cast<uintptr_t>(dc));
+    DropContext(dc);
     Window* target = LookupWindow(window);
     if (show && target != nullptr) {
         PresentWindow(*target);

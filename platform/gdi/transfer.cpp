@@ -129,12 +129,13 @@ int WINAPI SetDIBitsToDevice(HDC dc, int destX, int destY, DWORD width, DWORD he
     const int64_t bandEnd = std::min<int64_t>(imageHeight, bandStart + int64_t(scanLines));
     if (bandEnd <= bandStart) return 0;
 
-    // The source rectangle's origin is its top-left in a top-down DIB and its
-    // bottom-left in a bottom-up one; rows below are counted from the top.
+    // The source rectangle's origin is its bottom-left corner, counted from the
+    // image's bottom, in a top-down DIB too (as Windows does); rows below are
+    // counted from the top.
     int64_t columns = width;
     int64_t rows = height;
     int64_t sourceLeft = srcX;
-    int64_t sourceTop = topDown ? int64_t(srcY) : imageHeight - int64_t(srcY) - rows;
+    int64_t sourceTop = imageHeight - int64_t(srcY) - rows;
     int64_t left = destX;
     int64_t top = destY;
     if (!ClipSpan(sourceLeft, left, columns, imageWidth) || !ClipSpan(left, sourceLeft, columns, target->width) ||

@@ -13,7 +13,11 @@
 namespace platform {
 namespace {
 
+// Input and the layer's own messages, in arrival order; and the messages
+// posted by TranslateMessage, which as on Windows are taken before any input
+// (there input waits in a queue of its own), in the order they were posted.
 std::deque<MSG> Queue;
+std::deque<MSG> Posted;
 // Keys down as of the key messages taken so far, as GetKeyState sees them:
 // a character depends on the Shift state of its own moment, not of the
 // newest input.
@@ -40,19 +44,26 @@ MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return msg;
 }
 
-// The first waiting message that passes the filter, or a WM_PAINT for an
-// invalid window when none waits; it stays pending until the window is
-// validated, so a paint is never removed from anything.
-bool FindMessage(LPMSG out, HWND window, UINT filterMin, UINT filterMax, bool remove) {
-    for (auto it = Queue.begin(); it != Queue.end(); ++it) {
+// The first message of one queue that passes the filter.
+bool FindIn(std::deque<MSG>& queue, LPMSG out, HWND window, UINT filterMin, UINT filterMax, bool remove) {
+    for (auto it = queue.begin(); it != queue.end(); ++it) {
         if (!Matches(*it, window, filterMin, filterMax)) continue;
         *out = *it;
         if (remove) {
             NoteTaken(*it);
-            Queue.erase(it);
+            queue.erase(it);
         }
         return true;
     }
+    return false;
+}
+
+// The first waiting message that passes the filter, posted ones first, or a
+// WM_PAINT for an invalid window when none waits; it stays pending until the
+// window is validated, so a paint is never removed from anything.
+bool FindMessage(LPMSG out, HWND window, UINT filterMin, UINT filterMax, bool remove) {
+    if (FindIn(Posted, out, window, filterMin, filterMax, remove)) return true;
+    if (FindIn(Queue, out, window, filterMin, filterMax, remove)) return true;
     Window* invalid = FirstInvalidWindow();
     if (invalid == nullptr) return false;
     MSG paint = MakeMessage(invalid->handle, WM_PAINT, 0, 0);
@@ -84,12 +95,15 @@ void PostToQueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void ResetQueue() {
     Queue.clear();
+    Posted.clear();
     KeysTaken.reset();
 }
 
 void ForgetQueuedMessages(HWND window) {
-    for (auto it = Queue.begin(); it != Queue.end();) {
-        it = it->hwnd == window ? Queue.erase(it) : it + 1;
+    for (std::deque<MSG>* queue : {&Queue, &Posted}) {
+        for (auto it = queue->begin(); it != queue->end();) {
+            it = it->hwnd == window ? queue->erase(it) : it + 1;
+        }
     }
 }
 
@@ -123,9 +137,9 @@ BOOL WINAPI TranslateMessage(const MSG* msg) {
         return (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP) ? TRUE : FALSE;
     }
     int character = CharacterOf(msg->wParam, KeysTaken[VK_SHIFT]);
-    // The character is the next message taken, ahead of later input.
+    // Posted: taken behind the characters posted before it, ahead of later input.
     if (character != 0) {
-        Queue.push_front(MakeMessage(msg->hwnd, system ? WM_SYSCHAR : WM_CHAR, WPARAM(character), msg->lParam));
+        Posted.push_back(MakeMessage(msg->hwnd, system ? WM_SYSCHAR : WM_CHAR, WPARAM(character), msg->lParam));
     }
     return TRUE;
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "tests/support/file_fixtures.h"
-#include "tests/support/headless_fixture.h"
+#include "tests/support/win32_fixture.h"
 
 namespace {
 
@@ -14,15 +14,15 @@ constexpr int W = 640;
 constexpr int H = 480;
 constexpr uint8_t BEFORE = 0x42;  // what the picture holds before a load
 
-class PcxTest : public HeadlessTest {
+class PcxTest : public Win32Test {
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
+        Win32Test::SetUp();
         std::memset(BackgroundImage, BEFORE, sizeof BackgroundImage);
     }
     void TearDown() override {
         std::memset(BackgroundImage, 0, sizeof BackgroundImage);
-        HeadlessTest::TearDown();
+        Win32Test::TearDown();
     }
 
     // The 128-byte header and then the given picture data.
@@ -161,16 +161,14 @@ TEST_F(PcxTest, HeaderOnlyOrShorterGivesAllTransparentIndex) {
     }
 }
 
-// Unlike a sprite file, a missing background is not reported. A directory
-// counts as missing.
-TEST_F(PcxTest, MissingOrUnreadableFileLeavesThePictureAndShowsNoBox) {
+// A directory counts as missing; neither is reported (sprite_bank_test.cpp).
+TEST_F(PcxTest, MissingOrUnreadableFileLeavesThePicture) {
     LoadPcxBackground(dir.Path("back.pcx").c_str());
     std::filesystem::create_directory(dir.Path("folder.pcx"));
     LoadPcxBackground(dir.Path("folder.pcx").c_str());
     for (uint8_t pixel : BackgroundImage) {
         ASSERT_EQ(pixel, BEFORE);
     }
-    EXPECT_TRUE(platform::RecordedMessageBoxes().empty());
 }
 
 TEST_F(PcxTest, FileExistsAndFileSize) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/pcx.h"
 #include "tests/support/cp949.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/headless_fixture.h"
@@ -296,6 +297,13 @@ TEST_F(SpriteBankTest, EachMissingFileShowsItsOwnBox) {
     for (int setId : {CHICKEN_SET, FOOT_SET, MOB_SET}) {
         EXPECT_EQ(SpriteBank[setId].frameCount, 0);
     }
+}
+
+// Unlike a sprite file, a missing background is not reported (what the
+// picture keeps then: pcx_test.cpp).
+TEST_F(SpriteBankTest, MissingBackgroundShowsNoBox) {
+    LoadPcxBackground(dir.Path("back.pcx").c_str());
+    EXPECT_TRUE(platform::RecordedMessageBoxes().empty());
 }
 
 TEST(SpriteBankTextTest, BoxTextsAreTheirCp949Bytes) {

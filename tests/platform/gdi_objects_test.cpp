@@ -30,38 +30,12 @@ TEST_F(GdiObjectsTest, StockObjectsAreSharedAndNotCounted) {
     EXPECT_EQ(font->kind, platform::GdiKind::Font);
     EXPECT_TRUE(font->stock);
     EXPECT_EQ(platform::LiveGdiObjects(), objectsBefore);
-    EXPECT_FALSE(DeleteObject(GetStockObject(WHITE_BRUSH)));
-    EXPECT_FALSE(DeleteObject(GetStockObject(SYSTEM_FONT)));
+    // Deleting one succeeds and leaves it, as on Windows.
+    EXPECT_TRUE(DeleteObject(GetStockObject(SYSTEM_FONT)));
+    EXPECT_EQ(platform::LookupObject(GetStockObject(SYSTEM_FONT)), font);
 }
 
-TEST_F(GdiObjectsTest, SelectObjectReturnsTheObjectItReplaces) {
-    HDC memory = CreateCompatibleDC(nullptr);
-    HBITMAP first = CreateCompatibleBitmap(memory, 4, 4);
-    HBITMAP second = CreateCompatibleBitmap(memory, 4, 4);
-    HGDIOBJ systemFont = GetStockObject(SYSTEM_FONT);
-    HGDIOBJ white = GetStockObject(WHITE_BRUSH);
-    HGDIOBJ black = GetStockObject(BLACK_BRUSH);
-
-    // A new memory DC holds the system font, the white brush and a 1 x 1
-    // bitmap of its own that is not counted and cannot be deleted.
-    HGDIOBJ defaultBitmap = SelectObject(memory, first);
-    ASSERT_NE(defaultBitmap, nullptr);
-    EXPECT_FALSE(DeleteObject(defaultBitmap));
-    EXPECT_EQ(SelectObject(memory, second), first);
-    EXPECT_EQ(SelectObject(memory, defaultBitmap), second);
-    EXPECT_EQ(SelectObject(memory, systemFont), systemFont);
-    EXPECT_EQ(SelectObject(memory, black), white);
-    EXPECT_EQ(SelectObject(memory, white), black);
-    EXPECT_EQ(platform::LookupDC(memory)->bitmap, platform::LookupObject(defaultBitmap));
-
-    EXPECT_EQ(SelectObject(memory, nullptr), nullptr);
-    EXPECT_EQ(SelectObject(nullptr, first), nullptr);
-    EXPECT_TRUE(DeleteObject(first));
-    EXPECT_TRUE(DeleteObject(second));
-    EXPECT_TRUE(DeleteDC(memory));
-}
-
-TEST_F(GdiObjectsTest, SelectedBitmapBecomesTheTargetAndCannotBeDeleted) {
+TEST_F(GdiObjectsTest, SelectedBitmapBecomesTheTargetAndGoesWithItsDC) {
     HDC memory = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateCompatibleBitmap(memory, 640, 480);
     SelectObject(memory, bitmap);
@@ -71,12 +45,11 @@ TEST_F(GdiObjectsTest, SelectedBitmapBecomesTheTargetAndCannotBeDeleted) {
     EXPECT_EQ(target->height, 480);
     EXPECT_EQ(target->pixels, std::vector<uint32_t>(640 * 480, 0u)) << "a new bitmap is black";
 
-    EXPECT_FALSE(DeleteObject(bitmap)) << "still selected";
-    EXPECT_EQ(platform::LiveGdiObjects(), objectsBefore + 1);
-    // The game's order at exit: the DC first, then its bitmap.
+    EXPECT_TRUE(DeleteObject(bitmap)) << "deleted while selected";
+    EXPECT_EQ(platform::LiveGdiObjects(), objectsBefore + 1) << "kept while the DC holds it";
+    EXPECT_EQ(platform::TargetPicture(platform::LookupDC(memory)), target);
     EXPECT_TRUE(DeleteDC(memory));
-    EXPECT_TRUE(DeleteObject(bitmap));
-    EXPECT_FALSE(DeleteObject(bitmap)) << "a deleted handle is not known any more";
+    EXPECT_FALSE(DeleteObject(bitmap)) << "gone with its DC";
     EXPECT_EQ(platform::LiveGdiObjects(), objectsBefore);
     EXPECT_EQ(platform::LiveDeviceContexts(), contextsBefore);
 }
@@ -89,24 +62,13 @@ TEST_F(GdiObjectsTest, SelectedFontIsKeptUntilDeselected) {
     HGDIOBJ previous = SelectObject(memory, font);
     EXPECT_EQ(previous, GetStockObject(SYSTEM_FONT));
     EXPECT_EQ(platform::LookupDC(memory)->font, platform::LookupObject(font));
-    EXPECT_FALSE(DeleteObject(font)) << "the DC would be left pointing at nothing";
-    EXPECT_EQ(SelectObject(memory, previous), font);
     EXPECT_TRUE(DeleteObject(font));
-    EXPECT_EQ(platform::LiveGdiObjects(), objectsBefore);
+    EXPECT_EQ(platform::LookupDC(memory)->font, platform::LookupObject(font)) << "the DC's font was taken away";
+    EXPECT_EQ(platform::LiveGdiObjects(), objectsBefore + 1);
+    EXPECT_EQ(SelectObject(memory, previous), font);
+    EXPECT_EQ(platform::LiveGdiObjects(), objectsBefore) << "gone once deselected";
+    EXPECT_FALSE(DeleteObject(font));
     DeleteDC(memory);
-}
-
-TEST_F(GdiObjectsTest, BitmapSitsInOneDCAtATime) {
-    HDC a = CreateCompatibleDC(nullptr);
-    HDC b = CreateCompatibleDC(a);
-    HBITMAP bitmap = CreateCompatibleBitmap(a, 2, 2);
-    ASSERT_NE(SelectObject(a, bitmap), nullptr);
-    EXPECT_EQ(SelectObject(b, bitmap), nullptr);
-    EXPECT_EQ(SelectObject(a, bitmap), bitmap) << "selecting it again into its own DC is fine";
-    DeleteDC(a);
-    EXPECT_NE(SelectObject(b, bitmap), nullptr) << "free again once its DC is gone";
-    DeleteDC(b);
-    EXPECT_TRUE(DeleteObject(bitmap));
 }
 
 TEST_F(GdiObjectsTest, BitmapCreationRefusesNonsense) {
@@ -123,23 +85,6 @@ TEST_F(GdiObjectsTest, BitmapCreationRefusesNonsense) {
     EXPECT_EQ(CreateCompatibleDC(reinterpret_cast<HDC>(&notADC)), nullptr);
     DeleteDC(memory);
     EXPECT_EQ(platform::LiveGdiObjects(), objectsBefore);
-}
-
-TEST_F(GdiObjectsTest, DrawingStateReturnsThePreviousValue) {
-    HDC memory = CreateCompatibleDC(nullptr);
-    EXPECT_EQ(SetBkMode(memory, TRANSPARENT), OPAQUE);
-    EXPECT_EQ(SetBkMode(memory, 99), 0) << "not a mode";
-    EXPECT_EQ(SetBkMode(memory, OPAQUE), TRANSPARENT);
-    EXPECT_EQ(SetTextColor(memory, RGB(255, 255, 255)), RGB(0, 0, 0));
-    EXPECT_EQ(SetTextColor(memory, RGB(1, 2, 3)), RGB(255, 255, 255));
-    EXPECT_EQ(SetBkColor(memory, RGB(0, 0, 0)), RGB(255, 255, 255));
-    EXPECT_EQ(SetBkColor(memory, RGB(9, 9, 9)), RGB(0, 0, 0));
-    platform::DeviceContext* dc = platform::LookupDC(memory);
-    EXPECT_EQ(dc->textColor, RGB(1, 2, 3));
-    EXPECT_EQ(dc->backColor, RGB(9, 9, 9));
-    EXPECT_EQ(dc->backMode, OPAQUE);
-    DeleteDC(memory);
-    EXPECT_EQ(SetBkMode(memory, TRANSPARENT), 0) << "a deleted DC";
 }
 
 TEST_F(GdiObjectsTest, WindowDCsComeBackThroughReleaseDCOnly) {

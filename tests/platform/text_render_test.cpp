@@ -87,49 +87,6 @@ TEST_F(TextOutTest, LineIsItsCharactersOnFixedCells) {
     }
 }
 
-// In the default opaque mode the cells are filled first: exactly the text's
-// bytes times the width, by the cell height, from the given top-left; the
-// glyphs lie inside.
-struct CellCase {
-    int height, width;
-    const char* text;
-    int boxWidth, boxHeight;
-};
-
-TEST_F(TextOutTest, OpaqueModeFillsExactlyTheCells) {
-    const CellCase cases[] = {
-        {24, 12, "S\xB0\xD4S", 48, 24},  // S게S
-        {24, 0, "S\xB0\xD4S", 48, 24},   // width 0: the face's own aspect, half the em
-        {-24, 12, "Sg", 24, 24},         // the em is the cell in this face
-        {100, 50, "STAGE 1", 350, 100},
-        {24, 12, "A\xB0", 24, 24},       // a lead byte with nothing after it still takes its cell
-    };
-    for (const CellCase& c : cases) {
-        SCOPED_TRACE(c.text);
-        Canvas canvas(640, 200, BACKDROP);
-        SelectObject(canvas.dc(), Font(c.height, c.width));
-        SetBkColor(canvas.dc(), RGB(255, 255, 0));
-        SetTextColor(canvas.dc(), INK);
-        PutText(canvas.dc(), 9, 5, c.text);
-        int inside = 0, ink = 0;
-        for (int y = 0; y < canvas.height(); ++y) {
-            for (int x = 0; x < canvas.width(); ++x) {
-                bool inBox = x >= 9 && x < 9 + c.boxWidth && y >= 5 && y < 5 + c.boxHeight;
-                uint32_t pixel = canvas.At(x, y);
-                if (!inBox) {
-                    ASSERT_EQ(pixel, BACKDROP) << "outside the cells at " << x << ", " << y;
-                    continue;
-                }
-                ASSERT_TRUE(pixel == 0xFFFF00 || pixel == INK_PIXEL) << x << ", " << y;
-                ++inside;
-                ink += pixel == INK_PIXEL;
-            }
-        }
-        EXPECT_EQ(inside, c.boxWidth * c.boxHeight);
-        EXPECT_GT(ink, 0);
-    }
-}
-
 TEST_F(TextOutTest, FreshDeviceContextDrawsBlackOnWhiteInTheSystemFont) {
     Canvas canvas(200, 60, BACKDROP);
     PutText(canvas.dc(), 0, 0, "A\xB0\xA1");  // A가

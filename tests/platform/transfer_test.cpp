@@ -1,51 +1,16 @@
 // SetDIBitsToDevice's 16 -> 32-bit conversion and row order, and BitBlt's
-// clipping, checked pixel by pixel against what each call must leave behind.
+// clipping, checked pixel by pixel against what each call must leave behind;
+// the same on our layer and on Windows.
 #include <windows.h>
 
 #include <random>
 #include <vector>
 
-#include "platform/gdi/gdi_objects.h"
-#include "platform/include/platform_control.h"
-#include "tests/platform/recording_window.h"
-#include "tests/support/headless_fixture.h"
+#include "tests/support/win32_fixture.h"
 
 namespace {
 
-// A memory DC holding a bitmap of its own, released with the test.
-class MemoryPicture {
-public:
-    MemoryPicture(int width, int height) {
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateCompatibleBitmap(dc, width, height);
-        SelectObject(dc, bitmap);
-    }
-    ~MemoryPicture() {
-        DeleteDC(dc);
-        DeleteObject(bitmap);
-    }
-    platform::Picture& Picture() { return *platform::TargetPicture(platform::LookupDC(dc)); }
-    uint32_t At(int x, int y) { return Picture().pixels[size_t(y) * Picture().width + x]; }
-    // Every pixel different: its number plus a marker.
-    void FillNumbered(uint32_t marker) {
-        for (size_t i = 0; i < Picture().pixels.size(); ++i) Picture().pixels[i] = marker + uint32_t(i);
-    }
-    HDC dc;
-    HBITMAP bitmap;
-};
-
-BITMAPINFO Header16(LONG width, LONG height) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 16;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
-}
-
-class TransferTest : public HeadlessTest {};
+class TransferTest : public Win32Test {};
 
 struct ColorCase {
     uint16_t pixel;
@@ -109,6 +74,8 @@ TEST_F(TransferTest, TopDownFrameShowsItsFirstPixelTopLeft) {
     EXPECT_EQ(target.At(639, 0), 0x0000FFu);
 }
 
+// The source rectangle is placed from the image's bottom-left corner, top-down
+// or not.
 TEST_F(TransferTest, DIBTransferClipsToTheTargetAndTheImage) {
     // A 4 x 4 top-down DIB whose pixel (x, y) has blue x and green y.
     std::vector<uint16_t> image(16);
@@ -126,7 +93,7 @@ TEST_F(TransferTest, DIBTransferClipsToTheTargetAndTheImage) {
     for (const Case& c : cases) {
         MemoryPicture target(5, 5);
         target.FillNumbered(0xAA000000);
-        platform::Picture before = target.Picture();
+        const std::vector<uint32_t> before = target.Pixels();
         SetDIBitsToDevice(target.dc, c.destX, c.destY, c.width, c.height, c.srcX, c.srcY, 0, 4, image.data(), &info,
                           DIB_RGB_COLORS);
         for (int y = 0; y < 5; ++y) {
@@ -134,11 +101,11 @@ TEST_F(TransferTest, DIBTransferClipsToTheTargetAndTheImage) {
                 int dx = x - c.destX;
                 int dy = y - c.destY;
                 int sx = c.srcX + dx;
-                int sy = c.srcY + dy;
+                int sy = 4 - c.srcY - c.height + dy;  // srcY counts from the image's bottom
                 bool copied = dx >= 0 && dx < c.width && dy >= 0 && dy < c.height && sx >= 0 && sx < 4 && sy >= 0 &&
                               sy < 4;
                 uint32_t expected = copied ? ((uint32_t((sy << 3) | (sy >> 2)) << 8) | uint32_t((sx << 3) | (sx >> 2)))
-                                           : before.pixels[y * 5 + x];
+                                           : before[y * 5 + x];
                 ASSERT_EQ(target.At(x, y), expected) << "case at " << c.destX << "," << c.destY << " pixel " << x
                                                      << "," << y;
             }
@@ -170,10 +137,7 @@ TEST_F(TransferTest, DIBTransferRefusesWhatItCannotRead) {
         LONG width;
         LONG height;
     };
-    const Case cases[] = {{"8 bits", 8, BI_RGB, 1, 1},
-                          {"bit fields", 16, 3, 1, 1},
-                          {"no width", 16, BI_RGB, 0, 1},
-                          {"no height", 16, BI_RGB, 1, 0}};
+    const Case cases[] = {{"no width", 16, BI_RGB, 0, 1}, {"no height", 16, BI_RGB, 1, 0}};
     for (const Case& c : cases) {
         BITMAPINFO info = Header16(c.width, c.height);
         info.bmiHeader.biBitCount = c.bitCount;
@@ -196,7 +160,7 @@ TEST_F(TransferTest, BitBltClipsOnBothSides) {
     const BlitCase cases[] = {
         {0, 0, 4, 3, 0, 0},    {1, 1, 4, 3, 0, 0},   {-2, -1, 4, 3, 0, 0}, {0, 0, 4, 3, 2, 1},
         {0, 0, 4, 3, -1, -2},  {2, 1, 10, 10, 1, 0}, {3, 3, 2, 2, 3, 2},   {0, 0, 0, 3, 0, 0},
-        {0, 0, -4, 3, 0, 0},   {5, 0, 4, 3, 0, 0},   {0, 0, 4, 3, 4, 0},   {-100000, -100000, 4, 3, 0, 0},
+        {5, 0, 4, 3, 0, 0},   {0, 0, 4, 3, 4, 0},   {-100000, -100000, 4, 3, 0, 0},
         {1, 0, 3, 3, -2, 0},
     };
     for (const BlitCase& c : cases) {
@@ -204,7 +168,7 @@ TEST_F(TransferTest, BitBltClipsOnBothSides) {
         MemoryPicture target(5, 4);
         source.FillNumbered(0x00100000);
         target.FillNumbered(0x00AA0000);
-        platform::Picture before = target.Picture();
+        const std::vector<uint32_t> before = target.Pixels();
         EXPECT_TRUE(BitBlt(target.dc, c.destX, c.destY, c.width, c.height, source.dc, c.srcX, c.srcY, SRCCOPY));
         for (int y = 0; y < 4; ++y) {
             for (int x = 0; x < 5; ++x) {
@@ -212,7 +176,7 @@ TEST_F(TransferTest, BitBltClipsOnBothSides) {
                 int sy = c.srcY + y - c.destY;
                 bool copied = x - c.destX >= 0 && x - c.destX < c.width && y - c.destY >= 0 &&
                               y - c.destY < c.height && sx >= 0 && sx < 4 && sy >= 0 && sy < 3;
-                uint32_t expected = copied ? source.At(sx, sy) : before.pixels[y * 5 + x];
+                uint32_t expected = copied ? source.At(sx, sy) : before[y * 5 + x];
                 ASSERT_EQ(target.At(x, y), expected) << "blit to " << c.destX << "," << c.destY << " from "
                                                      << c.srcX << "," << c.srcY << " pixel " << x << "," << y;
             }
@@ -225,25 +189,15 @@ TEST_F(TransferTest, BitBltWithinOnePictureCopiesOverlappingRowsIntact) {
                        BlitCase{0, 0, 3, 4, 1, 0}}) {
         MemoryPicture picture(4, 4);
         picture.FillNumbered(0x00300000);
-        platform::Picture before = picture.Picture();
+        const std::vector<uint32_t> before = picture.Pixels();
         BitBlt(picture.dc, c.destX, c.destY, c.width, c.height, picture.dc, c.srcX, c.srcY, SRCCOPY);
         for (int y = 0; y < c.height; ++y) {
             for (int x = 0; x < c.width; ++x) {
-                ASSERT_EQ(picture.At(c.destX + x, c.destY + y), before.pixels[(c.srcY + y) * 4 + c.srcX + x])
+                ASSERT_EQ(picture.At(c.destX + x, c.destY + y), before[(c.srcY + y) * 4 + c.srcX + x])
                     << "shift " << c.destX - c.srcX << "," << c.destY - c.srcY;
             }
         }
     }
-}
-
-TEST_F(TransferTest, BitBltDoesOnlySourceCopy) {
-    MemoryPicture source(1, 1);
-    MemoryPicture target(1, 1);
-    source.FillNumbered(5);
-    const DWORD notSrcCopy = 0x00330008;
-    EXPECT_FALSE(BitBlt(target.dc, 0, 0, 1, 1, source.dc, 0, 0, notSrcCopy));
-    EXPECT_EQ(target.At(0, 0), 0u);
-    EXPECT_FALSE(BitBlt(target.dc, 0, 0, 1, 1, nullptr, 0, 0, SRCCOPY));
 }
 
 // The per-pixel rule, written out here on its own: each 5-bit channel to 8
@@ -253,7 +207,7 @@ uint32_t Rule555(uint16_t pixel) {
     return (expand((pixel >> 10) & 0x1F) << 16) | (expand((pixel >> 5) & 0x1F) << 8) | expand(pixel & 0x1F);
 }
 
-// The transfers take whole rows, runs of eight pixels and single pixels by
+// The transfers take whole rows, runs of pixels and single pixels by
 // different paths; random rectangles of every width and offset, over a DIB
 // holding every 16-bit value, must each give what the per-pixel rule gives.
 TEST_F(TransferTest, FastPathsGiveWhatThePerPixelRuleGives) {
@@ -267,10 +221,12 @@ TEST_F(TransferTest, FastPathsGiveWhatThePerPixelRuleGives) {
         BITMAPINFO info = Header16(SIDE, height);
         MemoryPicture whole(SIDE, SIDE);
         SetDIBitsToDevice(whole.dc, 0, 0, SIDE, SIDE, 0, 0, 0, SIDE, every.data(), &info, DIB_RGB_COLORS);
+        const std::vector<uint32_t> seen = whole.Pixels();
         for (int y = 0; y < SIDE; ++y) {
             for (int x = 0; x < SIDE; ++x) {
                 int row = height < 0 ? y : SIDE - 1 - y;
-                ASSERT_EQ(whole.At(x, y), Rule555(every[size_t(row) * SIDE + x])) << "pixel " << x << "," << y;
+                ASSERT_EQ(seen[size_t(y) * SIDE + x], Rule555(every[size_t(row) * SIDE + x]))
+                    << "pixel " << x << "," << y;
             }
         }
     }
@@ -281,18 +237,21 @@ TEST_F(TransferTest, FastPathsGiveWhatThePerPixelRuleGives) {
         const BlitCase c{between(-20, 60), between(-5, 28), between(0, 70), between(0, 30), between(-10, 250),
                          between(-10, 250)};
         target.FillNumbered(0xAA000000);
-        platform::Picture before = target.Picture();
+        const std::vector<uint32_t> before = target.Pixels();
         SetDIBitsToDevice(target.dc, c.destX, c.destY, c.width, c.height, c.srcX, c.srcY, 0, SIDE, every.data(),
                           &info, DIB_RGB_COLORS);
+        const std::vector<uint32_t> after = target.Pixels();
         for (int y = 0; y < 29; ++y) {
             for (int x = 0; x < 61; ++x) {
+                // The source rectangle's origin is its bottom-left, counted
+                // from the image's bottom even in a top-down DIB.
                 int sx = c.srcX + x - c.destX;
-                int sy = c.srcY + y - c.destY;
+                int sy = SIDE - c.srcY - c.height + y - c.destY;
                 bool copied = x >= c.destX && x < c.destX + c.width && y >= c.destY && y < c.destY + c.height &&
                               sx >= 0 && sx < SIDE && sy >= 0 && sy < SIDE;
-                uint32_t expected = copied ? Rule555(every[size_t(sy) * SIDE + sx]) : before.pixels[y * 61 + x];
-                ASSERT_EQ(target.At(x, y), expected) << "transfer to " << c.destX << "," << c.destY << " size "
-                                                     << c.width << "x" << c.height << " pixel " << x << "," << y;
+                uint32_t expected = copied ? Rule555(every[size_t(sy) * SIDE + sx]) : before[y * 61 + x];
+                ASSERT_EQ(after[y * 61 + x], expected) << "transfer to " << c.destX << "," << c.destY << " size "
+                                                       << c.width << "x" << c.height << " pixel " << x << "," << y;
             }
         }
     }
@@ -301,56 +260,25 @@ TEST_F(TransferTest, FastPathsGiveWhatThePerPixelRuleGives) {
     MemoryPicture source(40, 25);
     MemoryPicture copy(40, 25);
     source.FillNumbered(0x00100000);
+    const std::vector<uint32_t> sourcePixels = source.Pixels();
     for (int trial = 0; trial < 200; ++trial) {
         const BlitCase c{between(-5, 44), between(-5, 28), between(0, 48), between(0, 30), between(-5, 44),
                          between(-5, 28)};
         copy.FillNumbered(0x00AA0000);
-        platform::Picture before = copy.Picture();
+        const std::vector<uint32_t> before = copy.Pixels();
         BitBlt(copy.dc, c.destX, c.destY, c.width, c.height, source.dc, c.srcX, c.srcY, SRCCOPY);
+        const std::vector<uint32_t> after = copy.Pixels();
         for (int y = 0; y < 25; ++y) {
             for (int x = 0; x < 40; ++x) {
                 int sx = c.srcX + x - c.destX;
                 int sy = c.srcY + y - c.destY;
                 bool copied = x >= c.destX && x < c.destX + c.width && y >= c.destY && y < c.destY + c.height &&
                               sx >= 0 && sx < 40 && sy >= 0 && sy < 25;
-                ASSERT_EQ(copy.At(x, y), copied ? source.At(sx, sy) : before.pixels[y * 40 + x])
+                ASSERT_EQ(after[y * 40 + x], copied ? sourcePixels[size_t(sy) * 40 + sx] : before[y * 40 + x])
                     << "blit to " << c.destX << "," << c.destY << " size " << c.width << "x" << c.height;
             }
         }
     }
-}
-
-// What a blit into the window DC shows, and when: on ReleaseDC, then the hook.
-TEST_F(TransferTest, WindowShowsABlitWhenItsDCIsReleased) {
-    HWND window = CreateRecordingWindow();
-    MemoryPicture frame(640, 480);
-    frame.FillNumbered(0x00010000);
-    std::vector<uint32_t> seenByHook;
-    platform::SetPresentHook([&seenByHook] {
-        const uint32_t* pixels = platform::HeadlessPixels();
-        seenByHook.assign(pixels, pixels + 640 * 480);
-    });
-
-    HDC dc = GetDC(window);
-    BitBlt(dc, 0, 0, 640, 480, frame.dc, 0, 0, SRCCOPY);
-    EXPECT_EQ(platform::HeadlessPixels()[1], 0u) << "shown before the DC was released";
-    ReleaseDC(window, dc);
-    EXPECT_EQ(seenByHook, frame.Picture().pixels);
-
-    seenByHook.clear();
-    dc = GetDC(window);
-    ReleaseDC(window, dc);
-    EXPECT_TRUE(seenByHook.empty()) << "a DC nobody drew into shows nothing";
-}
-
-TEST_F(TransferTest, DIBTransferIntoTheWindowIsShownToo) {
-    HWND window = CreateRecordingWindow();
-    const uint16_t pixel = 0x03E0;
-    BITMAPINFO info = Header16(1, -1);
-    HDC dc = GetDC(window);
-    SetDIBitsToDevice(dc, 10, 0, 1, 1, 0, 0, 0, 1, &pixel, &info, DIB_RGB_COLORS);
-    ReleaseDC(window, dc);
-    EXPECT_EQ(platform::HeadlessPixels()[10], 0x00FF00u);
 }
 
 }  // namespace

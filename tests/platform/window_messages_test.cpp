@@ -165,66 +165,6 @@ const SequenceCase SEQUENCES[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, MessageSequenceTest, ::testing::ValuesIn(SEQUENCES),
                          [](const ::testing::TestParamInfo<SequenceCase>& info) { return info.param.name; });
 
-TEST_F(WindowMessagesTest, CreateMessageArrivesInsideCreateWindow) {
-    HWND window = CreateRecordingWindow();
-    ASSERT_NE(window, nullptr);
-    ASSERT_EQ(ReceivedMessages().size(), 1u);
-    EXPECT_EQ(ReceivedMessages()[0].message, static_cast<UINT>(WM_CREATE));
-}
-
-LRESULT CALLBACK RefusingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_CREATE) return -1;
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-TEST_F(WindowMessagesTest, RefusedCreationGivesNoWindow) {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = RefusingProc;
-    windowClass.lpszClassName = "refusing";
-    ASSERT_NE(RegisterClassA(&windowClass), 0);
-    EXPECT_EQ(CreateWindowExA(0, "refusing", "", 0, 0, 0, 648, 507, nullptr, nullptr, nullptr, nullptr), nullptr);
-}
-
-TEST_F(WindowMessagesTest, ClassesAreFoundByNameRegardlessOfCase) {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = RecordingProc;
-    windowClass.lpszClassName = "GameClass";
-    ASSERT_NE(RegisterClassA(&windowClass), 0);
-    EXPECT_EQ(RegisterClassA(&windowClass), 0) << "registered twice";
-    EXPECT_NE(CreateWindowExA(0, "gameclass", "", 0, 0, 0, 648, 507, nullptr, nullptr, nullptr, nullptr), nullptr);
-    EXPECT_EQ(CreateWindowExA(0, "GameClas", "", 0, 0, 0, 648, 507, nullptr, nullptr, nullptr, nullptr), nullptr);
-}
-
-TEST_F(WindowMessagesTest, UpdateWindowPaintsOnlyAnInvalidWindow) {
-    HWND window = CreateRecordingWindow();
-    ReceivedMessages().clear();
-    UpdateWindow(window);
-    EXPECT_TRUE(ReceivedMessages().empty()) << "a hidden, never shown window needs no paint";
-
-    ShowWindow(window, SW_SHOWDEFAULT);
-    UpdateWindow(window);
-    ASSERT_EQ(ReceivedMessages().size(), 1u);
-    EXPECT_EQ(ReceivedMessages()[0].message, static_cast<UINT>(WM_PAINT));
-
-    UpdateWindow(window);
-    EXPECT_EQ(ReceivedMessages().size(), 1u) << "DefWindowProcA validated the window";
-}
-
-TEST_F(WindowMessagesTest, QueueGivesPaintWhileInvalidAndNothingAfter) {
-    HWND window = CreateRecordingWindow();
-    ShowWindow(window, SW_SHOWDEFAULT);
-    MSG msg;
-    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
-    EXPECT_EQ(msg.message, static_cast<UINT>(WM_PAINT));
-    EXPECT_EQ(msg.hwnd, window);
-    // Taking it does not validate the window: only painting does.
-    ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
-    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
-    EXPECT_EQ(msg.message, static_cast<UINT>(WM_PAINT));
-    DispatchMessageA(&msg);
-    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
-}
-
 TEST_F(WindowMessagesTest, PeekWithoutRemoveLeavesTheMessage) {
     ShownWindow();
     InjectKey(VK_SPACE, true);

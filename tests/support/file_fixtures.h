@@ -5,9 +5,9 @@
 #define PPIYAK_TESTS_FILE_FIXTURES_H
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -117,10 +117,15 @@ inline Bytes PcxFile(const Bytes& picture, const Bytes& palette) {
 // in it when the object goes.
 class TempDir {
 public:
+    // A random name made with create_directory, which fails on a name that is
+    // taken, so two runs never share a folder; it works on every system.
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ppiyak-XXXXXX").string();
-        if (mkdtemp(pattern.data())) {
-            path_ = pattern;
+        std::random_device seed;
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            std::filesystem::path candidate =
+                std::filesystem::temp_directory_path() / ("ppiyak-" + std::to_string(seed()));
+            std::error_code error;
+            if (std::filesystem::create_directory(candidate, error)) path_ = candidate;
         }
     }
     ~TempDir() {
