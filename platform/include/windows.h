@@ -157,7 +157,6 @@ struct BITMAPINFO {
 
 #define SC_CLOSE 0xF060
 #define SC_MINIMIZE 0xF020
-#define SC_MOUSEMENU 0xF090
 #define SC_KEYMENU 0xF100
 
 // Virtual-key codes.

@@ -38,6 +38,8 @@ mkdir -p "$cache/locale"
 if [ ! -d "$cache/locale/ko_KR.UTF-8" ]; then
   localedef -i ko_KR -f UTF-8 "$cache/locale/ko_KR.UTF-8" || die "cannot build the Korean locale"
 fi
+# No .NET or HTML engine: the game needs neither, and without this the first
+# start would stop at a dialog offering to download them.
 export WINEPREFIX="$cache/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # A command prefix, not a function: a backgrounded wine keeps the pid it is started with.
 korean=(env LOCPATH="$cache/locale" LC_ALL=ko_KR.UTF-8)
@@ -171,8 +173,8 @@ for strip in "1x480+$((left + 640))+$top" "640x1+$left+$((top + 480))"; do
 done
 step "window ${width}x$height, client 640x480 at ($left, $top), background right"
 
-# The stage banner runs 100 frames, five seconds.
-sleep "$((started + 7 - SECONDS > 0 ? started + 7 - SECONDS : 0))"
+# The stage banner runs 100 frames, five seconds at 20 frames a second.
+sleep "$((started + 8 - SECONDS > 0 ? started + 8 - SECONDS : 0))"
 xdotool windowfocus --sync "$window" 2>/dev/null
 # hold KEY SECONDS: the chicken moves 5 pixels a frame, 20 frames a second.
 hold() {
