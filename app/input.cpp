@@ -1,5 +1,6 @@
 // WindowProc records every message in InputState and hands it on to the
-// default processing; PumpMessages drains the queue once per frame.
+// default processing (all but the keyboard's menu command); PumpMessages
+// drains the queue once per frame.
 #include "app/input.h"
 
 #include <cstring>
@@ -50,6 +51,12 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         break;
     case WM_LBUTTONUP:
         InputState.leftButtonDown = 0;
+        break;
+    case WM_SYSCOMMAND:
+        // A lone tap of Alt or F10 asks for the menu; the default processing
+        // would hold the game in a modal menu loop until Esc. The window has no
+        // menu bar, and its system menu still opens with the mouse.
+        if ((wParam & 0xFFF0) == SC_KEYMENU) return 0;
         break;
     default:
         break;

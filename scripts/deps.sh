@@ -27,3 +27,7 @@ WINE_PACKAGES=(wine wine64 xvfb)
 WINE_TEST_PACKAGES=("${PLAY_PACKAGES[@]}" g++-mingw-w64-x86-64 googletest "${WINE_PACKAGES[@]}")
 # What the Windows package needs on top: the cross-compiler and zip.
 WINDOWS_PACKAGES=("${PLAY_PACKAGES[@]}" g++-mingw-w64-x86-64 zip)
+# What the Windows tests need: the cross-compiler, Wine, an X server with
+# xdotool, xwininfo and ImageMagick, and the locale sources for a Korean locale.
+WINDOWS_TEST_PACKAGES=("${PLAY_PACKAGES[@]}" g++-mingw-w64-x86-64 wine wine64 xvfb xdotool x11-utils imagemagick
+                       locales)

@@ -17,6 +17,7 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 echo "== Windows cross-build"
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 cmake --build build-win -j"$jobs"
+bash scripts/windows-test.sh
 
 echo "== the tests shared with Windows, cross-built and run under Wine"
 bash scripts/windows-tests.sh

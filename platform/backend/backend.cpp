@@ -1,8 +1,5 @@
-// The active backend, its choice from the environment, and the clock the game
-// reads through timeGetTime.
+// The active backend and its choice from the environment.
 #include "backend/backend.h"
-
-#include <mmsystem.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,5 +33,3 @@ bool SelectBackendFromEnvironment() {
 }
 
 }  // namespace platform
-
-DWORD WINAPI timeGetTime(void) { return platform::ActiveBackend().readClock(); }

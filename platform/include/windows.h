@@ -157,6 +157,7 @@ struct BITMAPINFO {
 
 #define SC_CLOSE 0xF060
 #define SC_MINIMIZE 0xF020
+#define SC_KEYMENU 0xF100
 
 // Virtual-key codes.
 #define VK_BACK 0x08
@@ -270,6 +271,8 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
 BOOL WINAPI GetClientRect(HWND window, RECT* rect);
 BOOL WINAPI GetWindowRect(HWND window, RECT* rect);
+// Grows a client rectangle to the window rectangle of a window with these styles.
+BOOL WINAPI AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
 BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax);

@@ -1,9 +1,12 @@
 // The default handling of the messages the game passes on: painting the class
-// background, closing (close button, system menu, Alt+F4) and destruction.
+// background, closing (close button, system menu, Alt+F4), destruction, and
+// the menu that a lone Alt or F10 asks for.
 #include <windows.h>
 
 #include <algorithm>
 
+#include "user/menu_mode.h"
+#include "user/system_input.h"
 #include "user/window_table.h"
 
 using namespace platform;
@@ -27,7 +30,11 @@ void PaintBackground(HWND handle) {
 
 }  // namespace
 
-LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM) {
+LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (KeyMessageOpensMenu(message, wParam, lParam)) {
+        SendToWindow(window, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        return 0;
+    }
     switch (message) {
     case WM_PAINT:
         PaintBackground(window);
@@ -41,6 +48,7 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM) 
     case WM_SYSCOMMAND:
         if ((wParam & SYSCOMMAND_MASK) == SC_CLOSE) SendToWindow(window, WM_CLOSE, 0, 0);
         if ((wParam & SYSCOMMAND_MASK) == SC_MINIMIZE) ShowWindow(window, SW_MINIMIZE);
+        if ((wParam & SYSCOMMAND_MASK) == SC_KEYMENU) RunMenuMode(window);
         return 0;
     default:
         return 0;

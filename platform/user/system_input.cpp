@@ -1,5 +1,6 @@
 // Input as the system delivers it: key messages with their lParam bits and the
-// Alt rule, mouse messages in client coordinates, the close button.
+// Alt rule, mouse messages in client coordinates, the close button, and which
+// key releases open the menu.
 #include "user/system_input.h"
 
 #include <windows.h>
@@ -29,8 +30,22 @@ struct SystemInputState {
     int mouseX = 0;
     int mouseY = 0;
     WPARAM buttons = 0;
+    // Key presses delivered so far (auto-repeat not counted), and the number
+    // of the press a key kept by the backend followed: that press is no lone tap.
+    uint64_t pressesDelivered = 0;
+    uint64_t pressSpoiled = 0;
 };
 SystemInputState Input;
+
+// The same presses as the window's key messages show them, which may lag
+// behind the delivery by the messages still in the queue.
+struct MenuKeyState {
+    uint64_t pressesSeen = 0;
+    WPARAM lastPressed = 0;  // the key of the last press seen
+};
+MenuKeyState MenuKeys;
+
+bool IsMenuKey(WPARAM virtualKey) { return virtualKey == VK_MENU || virtualKey == VK_F10; }
 
 void PostToInputWindow(UINT message, WPARAM wParam, LPARAM lParam) {
     Window* window = InputWindow();
@@ -47,6 +62,7 @@ void DeliverKey(int virtualKey, bool down, bool repeat) {
     // Virtual-key codes are below 256 on every keyboard.
     if (virtualKey <= 0 || virtualKey > 255) return;
     bool wasDown = Input.keyHeld[virtualKey];
+    if (down && !wasDown && !repeat) ++Input.pressesDelivered;
     if (down) Input.keyHeld[virtualKey] = true;
     // Alt itself counts while it goes down and up, as on Windows.
     bool alt = Input.keyHeld[VK_MENU];
@@ -56,7 +72,9 @@ void DeliverKey(int virtualKey, bool down, bool repeat) {
     if (alt) bits |= KEY_ALT_HELD;
     if (wasDown || repeat || !down) bits |= KEY_WAS_DOWN;
     if (!down) bits |= KEY_RELEASED;
-    UINT message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
+    // F10 is a system key of its own: it asks for the menu as Alt does.
+    bool system = alt || virtualKey == VK_F10;
+    UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     PostToInputWindow(message, WPARAM(virtualKey), LPARAM(bits));
 }
 
@@ -83,9 +101,24 @@ void DeliverMouseButton(int button, bool down) {
 
 void DeliverCloseButton() { PostToInputWindow(WM_SYSCOMMAND, SC_CLOSE, MousePosition()); }
 
-void ResetSystemInput() { Input = SystemInputState(); }
+void NoteKeyKeptByBackend() { Input.pressSpoiled = Input.pressesDelivered; }
 
-// Nothing follows a lone Alt yet, so a kept key changes nothing here.
-void NoteKeyKeptByBackend() {}
+bool KeyMessageOpensMenu(UINT message, WPARAM virtualKey, LPARAM lParam) {
+    bool press = (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && !(uint32_t(lParam) & KEY_WAS_DOWN);
+    if (press) {
+        ++MenuKeys.pressesSeen;
+        MenuKeys.lastPressed = virtualKey;
+        return false;
+    }
+    if (message != WM_SYSKEYUP || !IsMenuKey(virtualKey) || MenuKeys.lastPressed != virtualKey) return false;
+    // Only the first release after the press counts.
+    MenuKeys.lastPressed = 0;
+    return MenuKeys.pressesSeen != Input.pressSpoiled;
+}
+
+void ResetSystemInput() {
+    Input = SystemInputState();
+    MenuKeys = MenuKeyState();
+}
 
 }  // namespace platform

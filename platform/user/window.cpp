@@ -1,5 +1,5 @@
 // Windows: creation with its WM_CREATE, showing, painting on demand, destruction
-// with its WM_DESTROY, and the fixed frame's geometry.
+// with its WM_DESTROY, and the fixed frame's geometry (AdjustWindowRectEx).
 #include <windows.h>
 
 #include <cstdio>
@@ -150,5 +150,15 @@ BOOL WINAPI GetWindowRect(HWND handle, RECT* rect) {
     Window* window = LookupWindow(handle);
     if (window == nullptr || rect == nullptr) return FALSE;
     *rect = window->outer;
+    return TRUE;
+}
+
+// Every window of ours has the one fixed frame, whatever its styles, and no menu bar.
+BOOL WINAPI AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) {
+    if (rect == nullptr) return FALSE;
+    rect->left -= FRAME_BORDER;
+    rect->right += FRAME_BORDER;
+    rect->top -= FRAME_CAPTION;
+    rect->bottom += FRAME_BORDER;
     return TRUE;
 }

@@ -200,6 +200,41 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"unplayed", -1, 0, 50, 0}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
+struct MenuKeyCase {
+    const char* name;
+    int key;
+};
+
+class StageMenuKeyTest : public StageTest, public ::testing::WithParamInterface<MenuKeyCase> {};
+
+// A lone tap of Alt or F10 asks for the menu; the game declines it, so the
+// frames go on and the keys after the tap still steer the chicken (in menu
+// mode they would go to the menu).
+TEST_P(StageMenuKeyTest, LoneTapNeitherStopsFramesNorTakesKeys) {
+    const int key = GetParam().key;
+    int32_t xAtTap = 0;
+    onFrame = [&] {
+        if (frames == 10) {
+            xAtTap = PlayerChicken.x;
+            platform::InjectKey(key, true);
+            platform::InjectKey(key, false);
+            platform::InjectKey(VK_RIGHT, true);
+        }
+        if (frames == 20) {
+            platform::InjectKey(VK_RIGHT, false);
+            platform::InjectCloseButton();
+        }
+    };
+    int result = -1;
+    EXPECT_EQ(RunStageCountingFrames(1, 100, 30, result), 21);
+    EXPECT_EQ(frames, 20);
+    EXPECT_EQ(PlayerChicken.x, xAtTap + 10 * 5) << "ten frames with Right held";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, StageMenuKeyTest,
+                         ::testing::Values(MenuKeyCase{"alt", VK_MENU}, MenuKeyCase{"f10", VK_F10}),
+                         [](const ::testing::TestParamInfo<MenuKeyCase>& info) { return std::string(info.param.name); });
+
 // From stage 51 on the progression asks for more mobs than the pool holds.
 TEST_F(StageTest, StageBeyondThePoolSpawnsTheWholePool) {
     int32_t liveAtStart = 0;

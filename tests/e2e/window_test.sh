@@ -2,14 +2,15 @@
 # The built game in a real window under Xvfb: started in its art folder, it
 # opens a window titled 삐약쾅!!, takes arrows and space, shows the game (the
 # background where a headless run of the same art shows it, the white and
-# black HUD text, many colours), and ends with exit code 0 soon after Alt+F4.
+# black HUD text, many colours), goes on after a lone tap of Alt or F10 (which
+# asks for the menu), and ends with exit code 0 soon after Alt+F4.
 # With no window manager Alt+F4 arrives as plain Alt and F4 key events.
 # Usage: window_test.sh GAME SHOT_TOOL ART_FOLDER; exit 77 (skipped) without Xvfb.
 set -u
 game="$1"
 shot="$2"
 art="$3"
-for tool in xvfb-run xdotool import convert; do
+for tool in xvfb-run xdotool import convert compare; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 if [ -z "${PPIYAK_UNDER_XVFB:-}" ]; then
@@ -80,6 +81,17 @@ for spot in "20 150" "600 130" "630 20" "10 470" "80 440"; do
   seen="$(pixel "$work/screen.png" "$1" "$2")"
   wanted="$(pixel "$work/reference.png" "$1" "$2")"
   [ "$seen" = "$wanted" ] || die "at ($1, $2) the window shows $seen, the background is $wanted"
+done
+
+# A lone Alt or F10 asks for the menu; the game declines, and its frames go on.
+for key in alt F10; do
+  xdotool key "$key"
+  sleep 0.3
+  import -window "$window" "$work/before.png" || die "no screenshot"
+  sleep 0.5
+  import -window "$window" "$work/after.png" || die "no screenshot"
+  [ "$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)" != "0" ] \
+    || die "the game stands still after a lone $key"
 done
 
 xdotool key alt+F4

@@ -46,6 +46,27 @@ TEST_F(ClockTest, ResetRestartsTheClock) {
     EXPECT_EQ(timeGetTime(), 1u);
 }
 
+struct PeriodCase {
+    UINT period;
+    MMRESULT result;
+};
+
+// The clock counts whole milliseconds already; a period is only checked
+// against the range the timer can do. An end with no begin is no error.
+TEST_F(ClockTest, TimerPeriodsInRangeAreGranted) {
+    const PeriodCase cases[] = {{0, TIMERR_NOCANDO},
+                                {1, TIMERR_NOERROR},
+                                {16, TIMERR_NOERROR},
+                                {1000000, TIMERR_NOERROR},
+                                {1000001, TIMERR_NOCANDO},
+                                {0xFFFFFFFFu, TIMERR_NOCANDO}};
+    for (const PeriodCase& c : cases) {
+        EXPECT_EQ(timeEndPeriod(c.period), c.result) << "end without begin, " << c.period << " ms";
+        EXPECT_EQ(timeBeginPeriod(c.period), c.result) << c.period << " ms";
+        EXPECT_EQ(timeEndPeriod(c.period), c.result) << c.period << " ms";
+    }
+}
+
 class MessageBoxTest : public HeadlessTest {};
 
 TEST_F(MessageBoxTest, RecordsAndPrintsEachBox) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/include/platform_control.h"
+#include "platform/user/system_input.h"
 #include "tests/platform/recording_window.h"
 #include "tests/support/headless_fixture.h"
 
@@ -117,6 +118,75 @@ const SequenceCase SEQUENCES[] = {
          InjectKey('Q', true);
      },
      {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, 'Q'}, {WM_SYSCHAR, 'q'}}},
+    // A lone tap of Alt or F10 asks for the menu, and the menu mode that the
+    // default processing then enters takes every key until Esc.
+    {"LoneAltTapAsksForTheMenu",
+     [] {
+         InjectKey(VK_MENU, true);
+         InjectKey(VK_MENU, true, true);
+         InjectKey(VK_MENU, false);
+     },
+     {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYUP, VK_MENU}, {WM_SYSCOMMAND, SC_KEYMENU}}},
+    {"F10IsASystemKeyThatAsksForTheMenu",
+     [] {
+         InjectKey(VK_F10, true);
+         InjectKey(VK_F10, false);
+     },
+     {{WM_SYSKEYDOWN, VK_F10}, {WM_SYSKEYUP, VK_F10}, {WM_SYSCOMMAND, SC_KEYMENU}}},
+    {"AltWithAnotherKeyAsksForNoMenu",
+     [] {
+         InjectKey(VK_MENU, true);
+         InjectKey(VK_SHIFT, true);
+         InjectKey(VK_SHIFT, false);
+         InjectKey(VK_MENU, false);
+         InjectKey(VK_F10, true);
+         InjectKey(VK_LEFT, true);
+         InjectKey(VK_F10, false);
+     },
+     {{WM_SYSKEYDOWN, VK_MENU},
+      {WM_SYSKEYDOWN, VK_SHIFT},
+      {WM_SYSKEYUP, VK_SHIFT},
+      {WM_SYSKEYUP, VK_MENU},
+      {WM_SYSKEYDOWN, VK_F10},
+      {WM_KEYDOWN, VK_LEFT},
+      {WM_SYSKEYUP, VK_F10}}},
+    {"MenuModeTakesKeysUntilEscape",
+     [] {
+         InjectKey(VK_MENU, true);
+         InjectKey(VK_MENU, false);
+         InjectKey(VK_RIGHT, true);
+         InjectKey(VK_RIGHT, false);
+         InjectKey(VK_ESCAPE, true);
+         InjectKey(VK_ESCAPE, false);
+         InjectKey(VK_UP, true);
+     },
+     {{WM_SYSKEYDOWN, VK_MENU},
+      {WM_SYSKEYUP, VK_MENU},
+      {WM_SYSCOMMAND, SC_KEYMENU},
+      {WM_KEYUP, VK_ESCAPE},
+      {WM_KEYDOWN, VK_UP}}},
+    // Alt+Enter kept by the backend for itself: only Alt's messages arrive.
+    {"KeyKeptByTheBackendSpoilsTheLoneAlt",
+     [] {
+         InjectKey(VK_MENU, true);
+         platform::NoteKeyKeptByBackend();
+         InjectKey(VK_MENU, false);
+     },
+     {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYUP, VK_MENU}}},
+    {"KeyKeptBeforeAltLeavesTheNextTapLone",
+     [] {
+         InjectKey(VK_MENU, true);
+         platform::NoteKeyKeptByBackend();
+         InjectKey(VK_MENU, false);
+         platform::NoteKeyKeptByBackend();
+         InjectKey(VK_MENU, true);
+         InjectKey(VK_MENU, false);
+     },
+     {{WM_SYSKEYDOWN, VK_MENU},
+      {WM_SYSKEYUP, VK_MENU},
+      {WM_SYSKEYDOWN, VK_MENU},
+      {WM_SYSKEYUP, VK_MENU},
+      {WM_SYSCOMMAND, SC_KEYMENU}}},
     {"AutoRepeatSendsKeyDownAgain",
      [] {
          InjectKey(VK_RIGHT, true);
@@ -281,6 +351,22 @@ struct GeometryCase {
     LONG clientWidth;
     LONG clientHeight;
 };
+
+// The outer size AdjustWindowRectEx gives makes a window with the asked-for client.
+TEST_F(WindowMessagesTest, AdjustWindowRectExAddsTheFixedFrame) {
+    RECT rect = {0, 0, 640, 480};
+    ASSERT_TRUE(AdjustWindowRectEx(&rect, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, FALSE, 0));
+    EXPECT_EQ(rect.left, -4);
+    EXPECT_EQ(rect.top, -23);
+    EXPECT_EQ(rect.right, 644);
+    EXPECT_EQ(rect.bottom, 484);
+    HWND window = CreateRecordingWindow(rect.right - rect.left, rect.bottom - rect.top);
+    RECT client;
+    ASSERT_TRUE(GetClientRect(window, &client));
+    EXPECT_EQ(client.right, 640);
+    EXPECT_EQ(client.bottom, 480);
+    EXPECT_FALSE(AdjustWindowRectEx(nullptr, WS_CAPTION, FALSE, 0));
+}
 
 TEST_F(WindowMessagesTest, FixedFrameLeavesTheClientArea) {
     const GeometryCase cases[] = {{648, 507, 640, 480}, {100, 50, 92, 23}, {8, 27, 0, 0}, {4, 10, 0, 0}};
