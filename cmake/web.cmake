@@ -10,7 +10,8 @@ endif()
 add_library(ppiyak_platform
   ${PPIYAK_PLATFORM_CORE}
   gdi/font_lookup_web.cpp
-  backend/web.cpp)
+  backend/web.cpp
+  web_memcmp.cpp)
 target_include_directories(ppiyak_platform
   PUBLIC include
   PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PPIYAK_WEB_FREETYPE}/include/freetype2)
@@ -19,11 +20,16 @@ target_link_libraries(ppiyak_platform PRIVATE ${PPIYAK_WEB_FREETYPE}/lib/libfree
 add_library(ppiyak_entry web_entry.cpp)
 target_link_libraries(ppiyak_entry PRIVATE ppiyak_platform)
 # The game's loop never returns to the browser: ASYNCIFY unwinds it where the
-# backend yields. The font sits at the path font_lookup_web.cpp names; the
+# backend yields. Only the calls that reach a backend's yielding hook are
+# instrumented (the clock and the two message getters call it through the hook
+# table); instrumenting every indirect call would slow each frame severalfold.
+# The font sits at the path font_lookup_web.cpp names; the
 # page writes the art files into the current folder before main starts.
 target_link_options(ppiyak_entry INTERFACE
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY_IGNORE_INDIRECT
+  "-sASYNCIFY_ADD=['main','WinMain*','RunGame*','RunStage*','DrawHud*','*WaitForFramePeriod*','PumpMessages*','timeGetTime*','PeekMessageA*','GetMessageA*']"
   -sALLOW_MEMORY_GROWTH
   -sENVIRONMENT=web
   -sFORCE_FILESYSTEM

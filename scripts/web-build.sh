@@ -55,9 +55,12 @@ build_web() {
   cmake -S . -B "$WEB_BUILD/native" -DPPIYAK_TESTS=OFF -DPPIYAK_BENCH=OFF
   cmake --build "$WEB_BUILD/native" -j"$jobs" --target ppiyak_art_files ppiyak-shot
   build_web_freetype "$jobs"
+  # SIMD for the pixel loops, bulk memory so that memcpy is one instruction
+  # rather than a call out to JavaScript.
+  local features="-msimd128 -mbulk-memory"
   emcmake cmake -S . -B "$WEB_BUILD/game" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DCMAKE_EXE_LINKER_FLAGS_RELEASE="-O2" \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG $features" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG $features" \
+    -DCMAKE_EXE_LINKER_FLAGS_RELEASE="-O2 $features" \
     -DPPIYAK_WEB_FREETYPE="$PWD/$WEB_BUILD/freetype" -DPPIYAK_WEB_ART_DIR="$PWD/$WEB_BUILD/native/art"
   cmake --build "$WEB_BUILD/game" -j"$jobs"
 }

@@ -4,6 +4,7 @@
 // ASYNCIFY lets it yield once a frame in PeekMessageA and while it polls the
 // clock in a tight loop, so the page stays responsive and the tab mostly idle.
 #include <emscripten.h>
+#include <wasm_simd128.h>
 
 #include <cstdint>
 #include <vector>
@@ -78,6 +79,13 @@ constexpr int WAIT_SLEEP_MS = 10;
 // before, is a wait: the game polls until its frame is due.
 constexpr int READS_BEFORE_WAIT = 2;
 constexpr double TIGHT_LOOP_MS = 1.0;
+// A wait sleeps in one piece until shortly before the next frame is due, then
+// in single milliseconds. The period is the shortest of the last frames'
+// (a late frame only lengthens its own); periods longer than this are not
+// taken as a pace.
+constexpr int PERIODS_KEPT = 8;
+constexpr double LONGEST_PACE_MS = 200;
+constexpr double WAKE_EARLY_MS = 2;
 
 struct WebState {
     std::vector<uint32_t> rgba;  // the client picture as the canvas takes it
@@ -85,8 +93,29 @@ struct WebState {
     double workStart = -1;       // when the frame's work began, or -1 outside one
     int readsSincePump = 0;
     double lastRead = 0;
+    double frameStart = -1;  // when the current frame's first pump came
+    double periods[PERIODS_KEPT] = {};
+    int periodCount = 0;
 };
 WebState State;
+
+void NoteFrameStart(double now) {
+    if (State.frameStart >= 0) {
+        State.periods[State.periodCount % PERIODS_KEPT] = now - State.frameStart;
+        ++State.periodCount;
+    }
+    State.frameStart = now;
+}
+
+// How long a wait can sleep at once: up to shortly before the frame after the
+// current one is due, at the pace the last frames kept.
+int WaitSleepMs(double now) {
+    if (State.periodCount < PERIODS_KEPT) return CLOCK_SLEEP_MS;
+    double pace = LONGEST_PACE_MS;
+    for (double period : State.periods) pace = period < pace ? period : pace;
+    double ahead = State.frameStart + pace - WAKE_EARLY_MS - now;
+    return ahead > CLOCK_SLEEP_MS ? int(ahead) : CLOCK_SLEEP_MS;
+}
 
 void EndFrameWork() {
     if (State.workStart < 0) return;
@@ -103,14 +132,23 @@ void CloseSurface(HWND) { JsShowCanvas(0); }
 
 void ShowSurface(HWND, int showCommand) { JsShowCanvas(showCommand == SW_HIDE ? 0 : 1); }
 
-// 0x00RRGGBB words become the canvas's R, G, B, A bytes.
+// 0x00RRGGBB words (bytes B, G, R, 0) become the canvas's R, G, B, A bytes,
+// four pixels at a time.
 void Present(HWND, const Picture& client) {
     size_t count = size_t(client.width) * client.height;
     State.rgba.resize(count);
     const uint32_t* in = client.pixels.data();
-    for (size_t i = 0; i < count; ++i) {
+    uint32_t* out = State.rgba.data();
+    const v128_t opaque = wasm_i32x4_splat(int32_t(0xFF000000u));
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        v128_t p = wasm_v128_load(in + i);
+        v128_t rgb = wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+        wasm_v128_store(out + i, wasm_v128_or(rgb, opaque));
+    }
+    for (; i < count; ++i) {
         uint32_t p = in[i];
-        State.rgba[i] = 0xFF000000u | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+        out[i] = 0xFF000000u | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
     }
     JsPutPixels(State.rgba.data(), client.width, client.height);
     State.presented = true;
@@ -130,6 +168,7 @@ void PollEvents() {
     if (State.presented) {
         State.presented = false;
         EndFrameWork();
+        NoteFrameStart(emscripten_get_now());
         JsSleep(0);
         State.workStart = emscripten_get_now();
     }
@@ -146,7 +185,7 @@ uint32_t ReadClock() {
     double now = emscripten_get_now();
     if (State.readsSincePump >= READS_BEFORE_WAIT && now - State.lastRead < TIGHT_LOOP_MS) {
         EndFrameWork();
-        JsSleep(CLOCK_SLEEP_MS);
+        JsSleep(WaitSleepMs(now));
         now = emscripten_get_now();
     }
     ++State.readsSincePump;

@@ -49,7 +49,6 @@ before(async () => {
   context = await chromium.launchPersistentContext(userDataDir, {
     executablePath: "/usr/bin/chromium",
     headless: true,
-    viewport: { width: 1400, height: 1100 },
     args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
            "--no-first-run"],
   });
@@ -241,8 +240,11 @@ describe("the page plays the game", () => {
     const frames = (await framesShown(page)) - framesBefore;
     const work = (await page.evaluate(() => Module.ppiyakFrameWork.slice(-200))).sort((a, b) => a - b);
     const median = work[Math.floor(work.length / 2)];
+    const tenth = work[Math.floor(work.length / 10)];
+    const ninetieth = work[Math.floor(work.length * 9 / 10)];
     console.log(`busy ${(100 * busy / wall).toFixed(1)} % of ${wall.toFixed(1)} s, ` +
                 `${(frames / wall).toFixed(1)} frames/s, frame work median ${median.toFixed(2)} ms ` +
+                `(10 % ${tenth.toFixed(2)}, 90 % ${ninetieth.toFixed(2)}) ` +
                 `over ${work.length} frames`);
     assert.ok(busy / wall <= 0.25, `main thread busy ${(100 * busy / wall).toFixed(1)} %`);
     assert.equal(work.length, 200);
@@ -254,8 +256,8 @@ describe("the page plays the game", () => {
     const shown = await framesShown(page);
     assert.ok(shown > BANNER_FRAMES, "the stage banner is still running");
     const pixels = await canvasPixels(page);
-    // The idle chicken stands at (170, 200) and reaches below the mobs' top.
-    const chicken = { left: 160, right: 320, top: 190 };
+    // The idle chicken, hammer held level, stands at (170, 200) and reaches below the mobs' top.
+    const chicken = { left: 160, right: 600, top: 190 };
     let differing = 0;
     let compared = 0;
     for (let y = 0; y < MOB_TOP; ++y) {
@@ -266,7 +268,7 @@ describe("the page plays the game", () => {
         if (!samePixel(pixels, BACKGROUND, (y * WIDTH + x) * 4)) ++differing;
       }
     }
-    assert.ok(compared > 150000);
+    assert.ok(compared > 100000);
     assert.equal(differing, 0, `${differing} of ${compared} background pixels differ`);
   });
 
@@ -278,35 +280,51 @@ describe("the page plays the game", () => {
     const cases = [
       { key: "ArrowRight", dx: 1, dy: 0 },
       { key: "ArrowLeft", dx: -1, dy: 0 },
-      { key: "ArrowDown", dx: 0, dy: 1 },
       { key: "ArrowUp", dx: 0, dy: -1 },
+      { key: "ArrowDown", dx: 0, dy: 1 },
     ];
     for (const { key, dx, dy } of cases) {
-      const before = differenceBox(await canvasPixels(page), HUD_ROWS, MOB_TOP - 60);
+      const before = differenceBox(await canvasPixels(page), HUD_ROWS, MOB_TOP);
       await holdKey(page, key, 400);
       await waitForFrames(page, 2);
-      const after = differenceBox(await canvasPixels(page), HUD_ROWS, MOB_TOP - 60);
+      const after = differenceBox(await canvasPixels(page), HUD_ROWS, MOB_TOP);
       assert.ok(before && after, `${key}: no chicken found`);
-      const movedX = Math.sign(after.left - before.left);
-      const movedY = Math.sign(after.top - before.top);
-      assert.deepEqual([movedX, movedY], [dx, dy], `${key}: chicken went from ${JSON.stringify(before)} ` +
-                       `to ${JSON.stringify(after)}`);
+      // The body bobs by a pixel or two as it animates; a step is 5 pixels.
+      const moved = dx !== 0 ? (after.left - before.left) * dx : (after.top - before.top) * dy;
+      assert.ok(moved >= 5, `${key}: the chicken went from ${JSON.stringify(before)} to ${JSON.stringify(after)}`);
     }
     assert.ok((await page.evaluate(() => window.arrowsPrevented)).every((prevented) => prevented));
     assert.equal(await page.evaluate(() => window.scrollY), 0);
   });
 
   test("space swings the hammer", async () => {
-    const idle = differenceBox(await canvasPixels(page), 0, HEIGHT);
-    let widest = idle.right;
+    // Every pixel the idle chicken covers over a few of its frames, above the
+    // mobs' ground; the swing shows the hammer where the idle chicken never is.
+    const idleMask = new Uint8Array(WIDTH * MOB_TOP);
+    const markChanged = (pixels, mask) => {
+      let fresh = 0;
+      for (let y = HUD_ROWS; y < MOB_TOP; ++y) {
+        for (let x = 0; x < WIDTH; ++x) {
+          if (samePixel(pixels, BACKGROUND, (y * WIDTH + x) * 4)) continue;
+          if (!idleMask[y * WIDTH + x]) ++fresh;
+          if (mask) mask[y * WIDTH + x] = 1;
+        }
+      }
+      return fresh;
+    };
+    for (let i = 0; i < 10; ++i) {
+      await waitForFrames(page, 1);
+      markChanged(await canvasPixels(page), idleMask);
+    }
+    let fresh = 0;
     await page.keyboard.down("Space");
     for (let i = 0; i < 10; ++i) {
       await waitForFrames(page, 1);
-      widest = Math.max(widest, differenceBox(await canvasPixels(page), HUD_ROWS, HEIGHT).right);
+      fresh = Math.max(fresh, markChanged(await canvasPixels(page), null));
     }
     await page.keyboard.up("Space");
     if (SCREENSHOT) await page.screenshot({ path: SCREENSHOT });
-    assert.ok(widest > idle.right + 100, `the picture reached x ${widest}, the idle one ${idle.right}`);
+    assert.ok(fresh > 500, `the swing showed ${fresh} pixels beyond the idle chicken`);
   });
 });
 
@@ -338,15 +356,18 @@ describe("fullscreen", () => {
     });
   }
 
-  for (const { how, act } of [
-    { how: "the button", act: (page) => page.click("#fullscreen") },
-    { how: "F11", act: (page) => page.keyboard.press("F11") },
+  // Fullscreen covers the button: the browser's Esc leaves, or F11 again.
+  for (const { how, enter, leave } of [
+    // Headless chromium has no browser frame to take Esc, so the page leaves as Esc would have it.
+    { how: "the button", enter: (page) => page.click("#fullscreen"),
+      leave: (page) => page.evaluate(() => document.exitFullscreen()) },
+    { how: "F11", enter: (page) => page.keyboard.press("F11"), leave: (page) => page.keyboard.press("F11") },
   ]) {
     test(`${how} puts the canvas's container fullscreen at a whole scale, and back`, async () => {
       const page = await context.newPage();
       await page.goto(baseUrl);
       assert.ok(await waitForGameFrame(page, 5000));
-      await act(page);
+      await enter(page);
       await page.waitForFunction(() => document.fullscreenElement !== null);
       await page.waitForTimeout(200);
       const full = await canvasScale(page);
@@ -359,8 +380,8 @@ describe("fullscreen", () => {
                 `scale ${scale} is not the largest that fits ${full.boxWidth}x${full.boxHeight}`);
       assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("screen")).backgroundColor),
                    "rgb(0, 0, 0)");
-      await act(page);
-      await page.waitForFunction(() => document.fullscreenElement === null);
+      await leave(page);
+      await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 5000 });
       await waitForFrames(page, 5);
       await page.close();
     });
