@@ -23,6 +23,8 @@ target_link_libraries(ppiyak_entry PRIVATE ppiyak_platform)
 # backend yields. Only the calls that reach a backend's yielding hook are
 # instrumented (the clock and the two message getters call it through the hook
 # table); instrumenting every indirect call would slow each frame severalfold.
+# Names the optimizer has inlined into their callers are reported as not
+# matching; they stay listed so that the list holds however the inlining goes.
 # The font sits at the path font_lookup_web.cpp names; the
 # page writes the art files into the current folder before main starts.
 target_link_options(ppiyak_entry INTERFACE

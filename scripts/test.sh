@@ -17,6 +17,9 @@ echo "== Windows cross-build"
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 cmake --build build-win -j"$jobs"
 
+echo "== the browser build in chromium"
+bash scripts/web-test.sh
+
 echo "== sanitizers: the whole suite under ASan and UBSan"
 bash scripts/sanitize.sh
 

@@ -59,8 +59,8 @@ build_web() {
   # rather than a call out to JavaScript.
   local features="-msimd128 -mbulk-memory"
   emcmake cmake -S . -B "$WEB_BUILD/game" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG $features" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG $features" \
-    -DCMAKE_EXE_LINKER_FLAGS_RELEASE="-O2 $features" \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O3 -DNDEBUG $features" -DCMAKE_C_FLAGS_RELEASE="-O3 -DNDEBUG $features" \
+    -DCMAKE_EXE_LINKER_FLAGS_RELEASE="-O3 $features" \
     -DPPIYAK_WEB_FREETYPE="$PWD/$WEB_BUILD/freetype" -DPPIYAK_WEB_ART_DIR="$PWD/$WEB_BUILD/native/art"
   cmake --build "$WEB_BUILD/game" -j"$jobs"
 }

@@ -85,7 +85,7 @@ constexpr double TIGHT_LOOP_MS = 1.0;
 // taken as a pace.
 constexpr int PERIODS_KEPT = 8;
 constexpr double LONGEST_PACE_MS = 200;
-constexpr double WAKE_EARLY_MS = 2;
+constexpr double WAKE_EARLY_MS = 4;  // a timer may fire late on a busy machine
 
 struct WebState {
     std::vector<uint32_t> rgba;  // the client picture as the canvas takes it
@@ -107,8 +107,8 @@ void NoteFrameStart(double now) {
     State.frameStart = now;
 }
 
-// How long a wait can sleep at once: up to shortly before the frame after the
-// current one is due, at the pace the last frames kept.
+// How long a wait can sleep at once: up to shortly before the next frame is
+// due, the current frame's start plus the pace the last frames kept.
 int WaitSleepMs(double now) {
     if (State.periodCount < PERIODS_KEPT) return CLOCK_SLEEP_MS;
     double pace = LONGEST_PACE_MS;
