@@ -43,7 +43,7 @@ build_web_freetype() {
   local source
   source="$(find "$root/freetype-src" -mindepth 1 -maxdepth 1 -type d -name 'freetype-*' | head -n1)"
   emcmake cmake -S "$source" -B "$root/freetype-build" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_INSTALL_PREFIX="$root/freetype" -DBUILD_SHARED_LIBS=OFF \
+    -DCMAKE_C_FLAGS_RELEASE="-O3 -DNDEBUG -msimd128 -mbulk-memory" -DCMAKE_INSTALL_PREFIX="$root/freetype" -DBUILD_SHARED_LIBS=OFF \
     -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
   cmake --build "$root/freetype-build" -j"$1"
   cmake --install "$root/freetype-build"
