@@ -387,3 +387,28 @@ describe("fullscreen", () => {
     });
   }
 });
+
+describe("the end of a game", () => {
+  // Nobody plays: stage 1 ends once its last mob has walked off, about 110 s
+  // in, short of its quota, and that ends the game.
+  test("leaves the last frame, says the game is over, and the button starts a new one", { timeout: 240000 },
+       async () => {
+    const page = await context.newPage();
+    await page.goto(baseUrl);
+    assert.ok(await waitForGameFrame(page, 5000));
+    await page.waitForSelector("#new-game:not([hidden])", { timeout: 200000 });
+    assert.equal(await page.textContent("#status"), "게임이 끝났습니다.");
+    const framesAtEnd = await framesShown(page);
+    const last = await canvasPixels(page);
+    assert.ok(isGameFrame(last), "the last frame is gone from the canvas");
+    await page.waitForTimeout(500);
+    assert.equal(await framesShown(page), framesAtEnd, "frames still come after the game ended");
+    assert.ok((await canvasPixels(page)).equals(last), "the last frame changed after the game ended");
+
+    await page.click("#new-game");
+    await page.waitForLoadState("load");
+    assert.ok(await waitForGameFrame(page, 5000), "no new game after the button");
+    assert.equal(await page.isHidden("#new-game"), true);
+    await page.close();
+  });
+});
