@@ -5,6 +5,9 @@
 WEB_BUILD=build-web
 # Debian's emscripten runs its JavaScript optimizer on Debian's node modules.
 export NODE_PATH=/usr/share/nodejs
+# For FreeType and the game alike: SIMD for the pixel loops, bulk memory so
+# that memcpy is one instruction rather than a call out to JavaScript.
+WEB_FLAGS="-O3 -DNDEBUG -msimd128 -mbulk-memory"
 
 # "URI suite" of the machine's main Debian archive, from its apt sources
 # (one-line or deb822), skipping the -updates and -security suites.
@@ -25,7 +28,9 @@ debian_archive() {
 }
 
 # FreeType's source through a sources list of our own, so the machine's apt
-# configuration is left as it is; zlib, bzip2, png, harfbuzz and brotli off.
+# configuration is left as it is; zlib, bzip2, png, harfbuzz and brotli off,
+# built with the page's own optimisation. Kept once built: delete
+# build-web/freetype to build it again.
 build_web_freetype() {
   local root="$PWD/$WEB_BUILD"
   [ -f "$root/freetype/lib/libfreetype.a" ] && return 0
@@ -43,7 +48,7 @@ build_web_freetype() {
   local source
   source="$(find "$root/freetype-src" -mindepth 1 -maxdepth 1 -type d -name 'freetype-*' | head -n1)"
   emcmake cmake -S "$source" -B "$root/freetype-build" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_FLAGS_RELEASE="-O3 -DNDEBUG -msimd128 -mbulk-memory" -DCMAKE_INSTALL_PREFIX="$root/freetype" -DBUILD_SHARED_LIBS=OFF \
+    -DCMAKE_C_FLAGS_RELEASE="$WEB_FLAGS" -DCMAKE_INSTALL_PREFIX="$root/freetype" -DBUILD_SHARED_LIBS=OFF \
     -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
   cmake --build "$root/freetype-build" -j"$1"
   cmake --install "$root/freetype-build"
@@ -55,12 +60,9 @@ build_web() {
   cmake -S . -B "$WEB_BUILD/native" -DPPIYAK_TESTS=OFF -DPPIYAK_BENCH=OFF
   cmake --build "$WEB_BUILD/native" -j"$jobs" --target ppiyak_art_files ppiyak-shot
   build_web_freetype "$jobs"
-  # SIMD for the pixel loops, bulk memory so that memcpy is one instruction
-  # rather than a call out to JavaScript.
-  local features="-msimd128 -mbulk-memory"
   emcmake cmake -S . -B "$WEB_BUILD/game" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS_RELEASE="-O3 -DNDEBUG $features" -DCMAKE_C_FLAGS_RELEASE="-O3 -DNDEBUG $features" \
-    -DCMAKE_EXE_LINKER_FLAGS_RELEASE="-O3 $features" \
+    -DCMAKE_CXX_FLAGS_RELEASE="$WEB_FLAGS" -DCMAKE_C_FLAGS_RELEASE="$WEB_FLAGS" \
+    -DCMAKE_EXE_LINKER_FLAGS_RELEASE="$WEB_FLAGS" \
     -DPPIYAK_WEB_FREETYPE="$PWD/$WEB_BUILD/freetype" -DPPIYAK_WEB_ART_DIR="$PWD/$WEB_BUILD/native/art"
   cmake --build "$WEB_BUILD/game" -j"$jobs"
 }

@@ -10,7 +10,10 @@ install_missing "${WEB_TEST_PACKAGES[@]}"
 command -v npm >/dev/null || install_missing npm
 . scripts/web-build.sh
 start=$SECONDS
-build_web "$(nproc)"
+# The machine may be shared: no more than six compilers at once.
+jobs="$(nproc)"
+[ "$jobs" -gt 6 ] && jobs=6
+build_web "$jobs"
 
 echo "== CP949 in the browser build's C library"
 node "$WEB_BUILD/game/tests/web/ppiyak_web_cp949_test.js"
