@@ -31,3 +31,10 @@ WINDOWS_PACKAGES=("${PLAY_PACKAGES[@]}" g++-mingw-w64-x86-64 zip)
 # xdotool, xwininfo and ImageMagick, and the locale sources for a Korean locale.
 WINDOWS_TEST_PACKAGES=("${PLAY_PACKAGES[@]}" g++-mingw-w64-x86-64 wine wine64 xvfb xdotool x11-utils imagemagick
                        locales)
+# What the browser build needs on top of playing: Debian's emscripten with the
+# node modules its optimizer runs on, apt-get source's unpacker, python3 for
+# the server, the embedded font.
+WEB_PACKAGES=("${PLAY_PACKAGES[@]}" emscripten node-acorn dpkg-dev python3 fonts-nanum-coding)
+# What the browser tests need on top: chromium (npm for playwright-core is
+# checked by command, as some builds of node bring their own).
+WEB_TEST_PACKAGES=("${WEB_PACKAGES[@]}" chromium)

@@ -22,6 +22,9 @@ bash scripts/windows-test.sh
 echo "== the tests shared with Windows, cross-built and run under Wine"
 bash scripts/windows-tests.sh
 
+echo "== the browser build in chromium"
+bash scripts/web-test.sh
+
 echo "== sanitizers: the whole suite under ASan and UBSan"
 bash scripts/sanitize.sh
 

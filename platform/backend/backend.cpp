@@ -10,13 +10,15 @@
 namespace platform {
 namespace {
 
-const BackendHooks* Active = &SdlBackend;
+// Null until chosen: the screen backend's table lies in another file, so it
+// cannot be this pointer's start value without an order of initialisation.
+const BackendHooks* Active = nullptr;
 
 }  // namespace
 
-const BackendHooks& ActiveBackend() { return *Active; }
+const BackendHooks& ActiveBackend() { return Active != nullptr ? *Active : ScreenBackend; }
 
-void SelectBackend(Backend backend) { Active = backend == Backend::Headless ? &HeadlessBackend : &SdlBackend; }
+void SelectBackend(Backend backend) { Active = backend == Backend::Headless ? &HeadlessBackend : &ScreenBackend; }
 
 bool SelectBackendFromEnvironment() {
     const char* value = std::getenv("PPIYAKKWANG_BACKEND");

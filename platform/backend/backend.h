@@ -1,6 +1,6 @@
 // The hooks a backend fills so that the layer's core (windows, queue, GDI)
-// runs on a real screen or in memory. sdl.cpp and headless.cpp each define one
-// table; backend.cpp keeps the active one. The core calls nothing else.
+// runs on a real screen or in memory. sdl.cpp, web.cpp and headless.cpp each
+// define one table; backend.cpp keeps the active one. The core calls nothing else.
 #ifndef PPIYAK_PLATFORM_BACKEND_H
 #define PPIYAK_PLATFORM_BACKEND_H
 
@@ -35,9 +35,14 @@ struct BackendHooks {
 };
 
 extern const BackendHooks SdlBackend;       // backend/sdl.cpp
+extern const BackendHooks WebBackend;       // backend/web.cpp, in the browser build
 extern const BackendHooks HeadlessBackend;  // backend/headless.cpp
 
-// The backend chosen by SelectBackend (sdl until one is chosen).
+// The build's real screen, Backend::Sdl's table: SdlBackend on the desktop
+// (backend/screen_sdl.cpp), WebBackend in the browser (backend/web.cpp).
+extern const BackendHooks& ScreenBackend;
+
+// The backend chosen by SelectBackend (the screen until one is chosen).
 const BackendHooks& ActiveBackend();
 
 }  // namespace platform

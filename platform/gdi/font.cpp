@@ -1,19 +1,17 @@
-// CreateFontA and the font cache behind it: fontconfig finds a Korean
-// fixed-pitch file for a face name (once per name), FreeType opens each file
-// once, a FontFace per cell size holds its glyph images.
+// CreateFontA and the font cache behind it: the build's font lookup finds a
+// Korean fixed-pitch file for a face name (once per name), FreeType opens each
+// file once, a FontFace per cell size holds its glyph images.
 #include "gdi/font_cache.h"
+#include "gdi/font_lookup.h"
 #include "gdi/gdi_objects.h"
-#include "text_encoding.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -34,7 +32,6 @@ struct FontFile {
 
 namespace {
 
-constexpr uint32_t HANGUL_PROBE = 0xAC00;  // 가
 constexpr int MAX_CELL = 1024;             // larger requests are drawn at this size
 constexpr int DEFAULT_CELL_HEIGHT = 16;    // a height of 0 asks for the default size
 constexpr size_t MAX_UNUSED_FACES = 128;   // sizes kept after their last font is deleted
@@ -51,7 +48,6 @@ using FaceKey = std::tuple<FontFile*, int, int>;  // file, height and width as r
 
 struct FontCache {
     FT_Library library = nullptr;
-    bool noKoreanReported = false;
     std::map<std::string, FontFile*> fileByName;     // face name (CP949) -> file
     std::map<std::pair<std::string, int>, std::unique_ptr<FontFile>> files;  // path, index
     std::map<FaceKey, std::unique_ptr<CachedFace>> faces;
@@ -64,63 +60,6 @@ struct FontCache {
 FontCache& Cache() {
     static FontCache* cache = new FontCache;
     return *cache;
-}
-
-struct Match {
-    std::string path;
-    int index = 0;
-    bool hasHangul = false;
-    bool fixedPitch = false;
-};
-
-Match MatchPattern(FcPattern* pattern) {
-    Match found;
-    if (!pattern) return found;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match) return found;
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) found.path = reinterpret_cast<char*>(file);
-    FcPatternGetInteger(match, FC_INDEX, 0, &found.index);
-    FcCharSet* charSet = nullptr;
-    if (FcPatternGetCharSet(match, FC_CHARSET, 0, &charSet) == FcResultMatch)
-        found.hasHangul = FcCharSetHasChar(charSet, HANGUL_PROBE);
-    int spacing = FC_PROPORTIONAL;
-    FcPatternGetInteger(match, FC_SPACING, 0, &spacing);
-    found.fixedPitch = spacing == FC_MONO || spacing == FC_DUAL;
-    FcPatternDestroy(match);
-    return found;
-}
-
-// The named face when it is installed as a fixed-pitch Korean font; otherwise
-// the Korean monospace font. fontconfig answers a name it does not know with
-// some default font, often one without Hangul, so the answer is checked.
-Match ResolveFaceName(const char* faceName) {
-    // fontconfig keeps its configuration until FcFini: hand it back at exit,
-    // so that leak checks see only what the game itself still holds.
-    static const int finiRegistered = std::atexit(FcFini);
-    (void)finiRegistered;
-    FcPattern* named = FcPatternCreate();
-    std::string family = Cp949ToUtf8(faceName);
-    if (!family.empty())
-        FcPatternAddString(named, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    Match byName = MatchPattern(named);
-    if (byName.hasHangul && byName.fixedPitch) return byName;
-
-    Match korean = MatchPattern(FcNameParse(reinterpret_cast<const FcChar8*>("monospace:lang=ko")));
-    if (korean.hasHangul) return korean;
-
-    FontCache& cache = Cache();
-    if (!cache.noKoreanReported) {
-        cache.noKoreanReported = true;
-        std::fprintf(stderr,
-                     "ppiyakkwang: no Korean font found; Korean text will not show "
-                     "(install the fonts-nanum-coding package)\n");
-    }
-    return korean.path.empty() ? byName : korean;
 }
 
 void ReadMetrics(FontFile& file) {
@@ -138,7 +77,7 @@ void ReadMetrics(FontFile& file) {
     if (file.cellUnits <= 0) file.cellUnits = file.unitsPerEm;
 }
 
-FontFile* OpenFile(const Match& match) {
+FontFile* OpenFile(const FontLocation& match) {
     FontCache& cache = Cache();
     auto& slot = cache.files[{match.path, match.index}];
     if (slot) return slot.get();
@@ -156,7 +95,7 @@ FontFile* FileForName(const char* faceName) {
     std::string key = faceName ? faceName : "";
     auto found = cache.fileByName.find(key);
     if (found != cache.fileByName.end()) return found->second;
-    FontFile* file = OpenFile(ResolveFaceName(key.c_str()));
+    FontFile* file = OpenFile(LocateFace(key.c_str()));
     cache.fileByName.emplace(key, file);
     return file;
 }

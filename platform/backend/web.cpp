@@ -1,0 +1,208 @@
+// The web backend: the window is the page's canvas, the key events that the
+// page (web/page.js) queues become key messages, the clock is performance.now(),
+// a message box is window.alert. The game's loop never returns to the browser:
+// ASYNCIFY lets it yield once a frame in PeekMessageA and while it polls the
+// clock in a tight loop, so the page stays responsive and the tab mostly idle.
+#include <emscripten.h>
+#include <wasm_simd128.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "backend/backend.h"
+#include "text_encoding.h"
+#include "user/system_input.h"
+
+// The page's side. A queued key is vk | down << 8 | repeat << 9.
+EM_JS(void, JsOpenCanvas, (const char* title, int width, int height), {
+    document.title = UTF8ToString(title);
+    Module.canvas.width = width;
+    Module.canvas.height = height;
+});
+
+EM_JS(void, JsShowCanvas, (int visible), { Module.canvas.style.visibility = visible ? "visible" : "hidden"; });
+
+EM_JS(void, JsPutPixels, (const void* rgba, int width, int height), {
+    if (!Module.ppiyakContext) Module.ppiyakContext = Module.canvas.getContext("2d");
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    Module.ppiyakContext.putImageData(new ImageData(pixels, width, height), 0, 0);
+});
+
+EM_JS(int, JsNextKey, (), {
+    var keys = Module.ppiyakKeys;
+    return keys && keys.length ? keys.shift() : -1;
+});
+
+EM_JS(int, JsHasKeys, (), { return Module.ppiyakKeys && Module.ppiyakKeys.length ? 1 : 0; });
+
+EM_JS(void, JsAlert, (const char* caption, const char* text), {
+    window.alert(UTF8ToString(caption) + "\n\n" + UTF8ToString(text));
+});
+
+// The page counts the frames and keeps the last ones' work for the browser
+// tests to read.
+EM_JS(void, JsRecordFrameWork, (double ms), {
+    Module.ppiyakFrames = (Module.ppiyakFrames || 0) + 1;
+    var work = Module.ppiyakFrameWork || (Module.ppiyakFrameWork = []);
+    work.push(ms);
+    if (work.length > 1000) work.shift();
+});
+
+// Back to the browser for ms milliseconds (0: just let pending tasks run).
+// The wake-up comes through a message rather than straight from the timer:
+// chained timers are held to 4 ms steps, a timer started by a message is not.
+EM_ASYNC_JS(void, JsSleep, (int ms), {
+    if (!Module.ppiyakWake) {
+        var channel = new MessageChannel();
+        var waiting = [];
+        channel.port1.onmessage = function() { waiting.shift()(); };
+        Module.ppiyakWake = function(resume) {
+            waiting.push(resume);
+            channel.port2.postMessage(0);
+        };
+    }
+    await new Promise(function(resume) {
+        if (ms > 0) {
+            setTimeout(function() { Module.ppiyakWake(resume); }, ms);
+        } else {
+            Module.ppiyakWake(resume);
+        }
+    });
+});
+
+namespace platform {
+namespace {
+
+constexpr int CLOCK_SLEEP_MS = 1;
+constexpr int WAIT_SLEEP_MS = 10;
+// A third clock reading since the last pump, within a millisecond of the one
+// before, is a wait: the game polls until its frame is due.
+constexpr int READS_BEFORE_WAIT = 2;
+constexpr double TIGHT_LOOP_MS = 1.0;
+// A wait sleeps in one piece until shortly before the next frame is due, then
+// in single milliseconds. The period is the shortest of the last frames'
+// (a late frame only lengthens its own); periods longer than this are not
+// taken as a pace.
+constexpr int PERIODS_KEPT = 8;
+constexpr double LONGEST_PACE_MS = 200;
+constexpr double WAKE_EARLY_MS = 4;  // a timer may fire late on a busy machine
+
+struct WebState {
+    std::vector<uint32_t> rgba;  // the client picture as the canvas takes it
+    bool presented = false;      // a picture went out since the pump last yielded
+    double workStart = -1;       // when the frame's work began, or -1 outside one
+    int readsSincePump = 0;
+    double lastRead = 0;
+    double frameStart = -1;  // when the current frame's first pump came
+    double periods[PERIODS_KEPT] = {};
+    int periodCount = 0;
+};
+WebState State;
+
+void NoteFrameStart(double now) {
+    if (State.frameStart >= 0) {
+        State.periods[State.periodCount % PERIODS_KEPT] = now - State.frameStart;
+        ++State.periodCount;
+    }
+    State.frameStart = now;
+}
+
+// How long a wait can sleep at once: up to shortly before the next frame is
+// due, the current frame's start plus the pace the last frames kept.
+int WaitSleepMs(double now) {
+    if (State.periodCount < PERIODS_KEPT) return CLOCK_SLEEP_MS;
+    double pace = LONGEST_PACE_MS;
+    for (double period : State.periods) pace = period < pace ? period : pace;
+    double ahead = State.frameStart + pace - WAKE_EARLY_MS - now;
+    return ahead > CLOCK_SLEEP_MS ? int(ahead) : CLOCK_SLEEP_MS;
+}
+
+void EndFrameWork() {
+    if (State.workStart < 0) return;
+    JsRecordFrameWork(emscripten_get_now() - State.workStart);
+    State.workStart = -1;
+}
+
+bool OpenSurface(HWND, const char* title, int width, int height, std::string&) {
+    JsOpenCanvas(Cp949ToUtf8(title).c_str(), width, height);
+    return true;
+}
+
+void CloseSurface(HWND) { JsShowCanvas(0); }
+
+void ShowSurface(HWND, int showCommand) { JsShowCanvas(showCommand == SW_HIDE ? 0 : 1); }
+
+// 0x00RRGGBB words (bytes B, G, R, 0) become the canvas's R, G, B, A bytes,
+// four pixels at a time.
+void Present(HWND, const Picture& client) {
+    size_t count = size_t(client.width) * client.height;
+    State.rgba.resize(count);
+    const uint32_t* in = client.pixels.data();
+    uint32_t* out = State.rgba.data();
+    const v128_t opaque = wasm_i32x4_splat(int32_t(0xFF000000u));
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        v128_t p = wasm_v128_load(in + i);
+        v128_t rgb = wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+        wasm_v128_store(out + i, wasm_v128_or(rgb, opaque));
+    }
+    for (; i < count; ++i) {
+        uint32_t p = in[i];
+        out[i] = 0xFF000000u | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+    }
+    JsPutPixels(State.rgba.data(), client.width, client.height);
+    State.presented = true;
+}
+
+void DeliverQueuedKeys() {
+    for (int key = JsNextKey(); key >= 0; key = JsNextKey()) {
+        DeliverKey(key & 0xFF, (key & 0x100) != 0, (key & 0x200) != 0);
+    }
+}
+
+// The first pump after a picture went out ends the frame: the browser gets
+// its turn to show the picture and to hand over input, and the next frame's
+// work starts.
+void PollEvents() {
+    State.readsSincePump = 0;
+    if (State.presented) {
+        State.presented = false;
+        EndFrameWork();
+        NoteFrameStart(emscripten_get_now());
+        JsSleep(0);
+        State.workStart = emscripten_get_now();
+    }
+    DeliverQueuedKeys();
+}
+
+bool WaitEvents() {
+    while (!JsHasKeys()) JsSleep(WAIT_SLEEP_MS);
+    DeliverQueuedKeys();
+    return true;
+}
+
+uint32_t ReadClock() {
+    double now = emscripten_get_now();
+    if (State.readsSincePump >= READS_BEFORE_WAIT && now - State.lastRead < TIGHT_LOOP_MS) {
+        EndFrameWork();
+        JsSleep(WaitSleepMs(now));
+        now = emscripten_get_now();
+    }
+    ++State.readsSincePump;
+    State.lastRead = now;
+    // Milliseconds since the page began, as the 32-bit count that wraps.
+    return uint32_t(uint64_t(now));
+}
+
+void ShowMessageBox(const char* text, const char* caption, unsigned) {
+    JsAlert(Cp949ToUtf8(caption).c_str(), Cp949ToUtf8(text).c_str());
+}
+
+}  // namespace
+
+const BackendHooks WebBackend = {OpenSurface, CloseSurface, ShowSurface, Present,
+                                 PollEvents,  WaitEvents,   ReadClock,   ShowMessageBox};
+
+const BackendHooks& ScreenBackend = WebBackend;
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The browser tests: builds the web version into build-web/, checks the C
+# library's CP949 conversion there, then plays the page in Debian's chromium,
+# headless, driven by playwright-core (tests/web/).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/deps.sh
+install_missing "${WEB_TEST_PACKAGES[@]}"
+# npm comes with some builds of node itself; Debian has it as a package of its own.
+command -v npm >/dev/null || install_missing npm
+. scripts/web-build.sh
+start=$SECONDS
+# The machine may be shared: no more than six compilers at once.
+jobs="$(nproc)"
+[ "$jobs" -gt 6 ] && jobs=6
+build_web "$jobs"
+
+echo "== CP949 in the browser build's C library"
+node "$WEB_BUILD/game/tests/web/ppiyak_web_cp949_test.js"
+
+# playwright-core at the version the lockfile pins, outside the source tree.
+runner="$WEB_BUILD/web-test"
+if ! cmp -s tests/web/package-lock.json "$runner/package-lock.json" || [ ! -d "$runner/node_modules/playwright-core" ]; then
+  mkdir -p "$runner"
+  cp tests/web/package.json tests/web/package-lock.json "$runner/"
+  (cd "$runner" && npm ci --no-audit --no-fund --ignore-scripts)
+fi
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+# The native headless build's first frame: the reference for the HUD's text.
+(cd "$WEB_BUILD/native/art" && ../tools/autoplayer/ppiyak-shot "$work/native-frame1.png" 1)
+
+echo "== the page in chromium"
+NODE_PATH="$PWD/$runner/node_modules" PPIYAK_PAGE="$PWD/$WEB_BUILD/game/page" \
+  PPIYAK_HUD_REFERENCE="$work/native-frame1.png" PPIYAK_WEB_SCREENSHOT="${PPIYAK_WEB_SCREENSHOT:-$work/page.png}" \
+  node --test --test-concurrency=1 tests/web/page_test.js
+echo "web tests: $((SECONDS - start)) s"

@@ -1,0 +1,414 @@
+// Browser tests of the web build: the page in Debian's chromium, headless,
+// driven by playwright-core. Run by scripts/web-test.sh with PPIYAK_PAGE (the
+// built page folder), PPIYAK_HUD_REFERENCE (a native headless frame 1 as PNG),
+// and PPIYAK_WEB_SCREENSHOT (where to keep a picture of the page, optional).
+"use strict";
+const { after, before, describe, test } = require("node:test");
+const assert = require("node:assert/strict");
+const { spawn } = require("node:child_process");
+const { mkdtempSync, readFileSync, rmSync } = require("node:fs");
+const { tmpdir } = require("node:os");
+const { join } = require("node:path");
+const { chromium } = require("playwright-core");
+
+const PAGE_DIR = process.env.PPIYAK_PAGE;
+const HUD_REFERENCE = process.env.PPIYAK_HUD_REFERENCE;
+const SCREENSHOT = process.env.PPIYAK_WEB_SCREENSHOT;
+const WIDTH = 640;
+const HEIGHT = 480;
+const HUD_LINE_ROWS = 25;       // a 24-pixel line and its outline one pixel below
+const HUD_ROWS = 4 * 24 + 1;    // the four HUD lines
+const MOB_TOP = 310;            // mobs walk at y 310 and below
+const BANNER_FRAMES = 100;      // the stage banner is gone after these
+
+let server;
+let baseUrl;
+let userDataDir;
+let context;
+
+// python3's http.server on a port the system picks, on the loopback only.
+function startServer() {
+  return new Promise((resolve, reject) => {
+    server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", PAGE_DIR],
+                   { stdio: ["ignore", "pipe", "inherit"] });
+    server.on("error", reject);
+    server.stdout.on("data", (chunk) => {
+      const found = /port (\d+)/.exec(chunk.toString());
+      if (found && !baseUrl) {
+        baseUrl = `http://127.0.0.1:${found[1]}/`;
+        resolve();
+      }
+    });
+  });
+}
+
+before(async () => {
+  assert.ok(PAGE_DIR, "PPIYAK_PAGE names the built page");
+  await startServer();
+  userDataDir = mkdtempSync(join(tmpdir(), "ppiyak-web-"));
+  context = await chromium.launchPersistentContext(userDataDir, {
+    executablePath: "/usr/bin/chromium",
+    headless: true,
+    args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
+           "--no-first-run"],
+  });
+});
+
+after(async () => {
+  if (context) await context.close();
+  if (server) process.kill(server.pid);
+  if (userDataDir) rmSync(userDataDir, { recursive: true, force: true });
+});
+
+// The canvas's pixels as RGBA bytes.
+async function canvasPixels(page) {
+  const base64 = await page.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = "";
+    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+    return btoa(text);
+  });
+  return Buffer.from(base64, "base64");
+}
+
+// back.pcx as RGBA bytes: its indices through its palette (the game's own),
+// each channel cut to 5 bits as the game's RGB555 frame holds it, then widened
+// to 8 by bit replication as the layer shows it.
+function backgroundPixels() {
+  const file = readFileSync(join(PAGE_DIR, "back.pcx"));
+  const width = file.readUInt16LE(8) - file.readUInt16LE(4) + 1;
+  const height = file.readUInt16LE(10) - file.readUInt16LE(6) + 1;
+  const stride = file.readUInt16LE(66);
+  const palette = file.subarray(file.length - 768);
+  const indices = Buffer.alloc(stride * height);
+  for (let at = 128, out = 0; out < indices.length;) {
+    const byte = file[at++];
+    if (byte >= 0xC0) {
+      indices.fill(file[at++], out, out + (byte & 0x3F));
+      out += byte & 0x3F;
+    } else {
+      indices[out++] = byte;
+    }
+  }
+  assert.equal(width, WIDTH);
+  assert.equal(height, HEIGHT);
+  const widen = (c8) => ((c8 >> 3) << 3) | ((c8 >> 3) >> 2);
+  const rgba = Buffer.alloc(WIDTH * HEIGHT * 4);
+  for (let y = 0; y < HEIGHT; ++y) {
+    for (let x = 0; x < WIDTH; ++x) {
+      const index = indices[y * stride + x];
+      const at = (y * WIDTH + x) * 4;
+      for (let c = 0; c < 3; ++c) rgba[at + c] = widen(palette[index * 3 + c]);
+      rgba[at + 3] = 255;
+    }
+  }
+  return rgba;
+}
+
+const BACKGROUND = PAGE_DIR ? backgroundPixels() : null;
+
+function samePixel(a, b, at) {
+  return a[at] === b[at] && a[at + 1] === b[at + 1] && a[at + 2] === b[at + 2];
+}
+
+// The box of pixels that differ from the background in rows [top, bottom).
+function differenceBox(pixels, top, bottom) {
+  let box = null;
+  for (let y = top; y < bottom; ++y) {
+    for (let x = 0; x < WIDTH; ++x) {
+      if (samePixel(pixels, BACKGROUND, (y * WIDTH + x) * 4)) continue;
+      if (!box) box = { left: x, right: x, top: y, bottom: y };
+      box.left = Math.min(box.left, x);
+      box.right = Math.max(box.right, x);
+      box.top = Math.min(box.top, y);
+      box.bottom = Math.max(box.bottom, y);
+    }
+  }
+  return box;
+}
+
+// A game frame: most of the rows between the HUD and the mobs' ground are
+// the background.
+function isGameFrame(pixels) {
+  let same = 0;
+  for (let y = HUD_ROWS; y < MOB_TOP; ++y) {
+    for (let x = 0; x < WIDTH; ++x) if (samePixel(pixels, BACKGROUND, (y * WIDTH + x) * 4)) ++same;
+  }
+  return same > 0.5 * WIDTH * (MOB_TOP - HUD_ROWS);
+}
+
+async function framesShown(page) {
+  return page.evaluate(() => Module.ppiyakFrames || 0);
+}
+
+async function waitForFrames(page, count) {
+  const start = await framesShown(page);
+  await page.waitForFunction((target) => (Module.ppiyakFrames || 0) >= target,
+                             start + count, { timeout: 30000, polling: 20 });
+}
+
+async function waitForGameFrame(page, timeoutMs) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const pixels = await canvasPixels(page);
+    if (isGameFrame(pixels)) return pixels;
+    if (Date.now() > deadline) return null;
+    await page.waitForTimeout(20);
+  }
+}
+
+// A PNG file as RGBA bytes, decoded by the browser.
+async function decodePng(page, path) {
+  const base64 = await page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + data;
+    await image.decode();
+    const canvas = document.createElement("canvas");
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    let text = "";
+    for (let i = 0; i < pixels.length; i += 0x8000) text += String.fromCharCode(...pixels.subarray(i, i + 0x8000));
+    return btoa(text);
+  }, readFileSync(path).toString("base64"));
+  return Buffer.from(base64, "base64");
+}
+
+async function holdKey(page, key, ms) {
+  await page.keyboard.down(key);
+  await page.waitForTimeout(ms);
+  await page.keyboard.up(key);
+}
+
+describe("the page plays the game", () => {
+  let page;
+  const consoleErrors = [];
+  let firstFrame;
+
+  before(async () => {
+    page = await context.newPage();
+    page.on("console", (message) => {
+      if (message.type() === "error") consoleErrors.push(message.text());
+    });
+    page.on("pageerror", (error) => consoleErrors.push(error.message));
+    page.on("dialog", (dialog) => {
+      consoleErrors.push("unexpected dialog: " + dialog.message());
+      dialog.accept();
+    });
+    await page.goto(baseUrl);
+    firstFrame = await waitForGameFrame(page, 5000);
+  });
+
+  after(async () => page.close());
+
+  test("a game frame shows within 5 s, with no console error", () => {
+    assert.ok(firstFrame, "no game frame on the canvas within 5 s");
+    assert.deepEqual(consoleErrors, []);
+  });
+
+  test("the page is titled and the canvas has the focus", async () => {
+    assert.equal(await page.title(), "삐약쾅!!");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "canvas");
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("canvas")).imageRendering),
+                 "pixelated");
+  });
+
+  test("the first HUD line has the native build's pixels", async () => {
+    // Both show a score of 0 after 0 seconds: the native frame 1, and the
+    // page's first frame, taken within its first second.
+    const native = await decodePng(page, HUD_REFERENCE);
+    let differing = 0;
+    for (let at = 0; at < WIDTH * HUD_LINE_ROWS * 4; at += 4) if (!samePixel(native, firstFrame, at)) ++differing;
+    assert.equal(differing, 0, `${differing} pixels of the first HUD line differ from the native build's`);
+    assert.ok(differenceBox(firstFrame, 0, HUD_LINE_ROWS), "the first HUD line shows no text");
+  });
+
+  test("over 10 s the main thread is busy at most 25 %, a frame's work takes at most 3 ms", async () => {
+    const session = await context.newCDPSession(page);
+    await session.send("Performance.enable");
+    const taskSeconds = async () =>
+      (await session.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
+    const framesBefore = await framesShown(page);
+    const busyBefore = await taskSeconds();
+    const wallBefore = Date.now();
+    await page.waitForTimeout(10000);
+    const busy = (await taskSeconds()) - busyBefore;
+    const wall = (Date.now() - wallBefore) / 1000;
+    const frames = (await framesShown(page)) - framesBefore;
+    const work = (await page.evaluate(() => Module.ppiyakFrameWork.slice(-200))).sort((a, b) => a - b);
+    const median = work[Math.floor(work.length / 2)];
+    const tenth = work[Math.floor(work.length / 10)];
+    const ninetieth = work[Math.floor(work.length * 9 / 10)];
+    console.log(`busy ${(100 * busy / wall).toFixed(1)} % of ${wall.toFixed(1)} s, ` +
+                `${(frames / wall).toFixed(1)} frames/s, frame work median ${median.toFixed(2)} ms ` +
+                `(10 % ${tenth.toFixed(2)}, 90 % ${ninetieth.toFixed(2)}) ` +
+                `over ${work.length} frames`);
+    assert.ok(busy / wall <= 0.25, `main thread busy ${(100 * busy / wall).toFixed(1)} %`);
+    assert.equal(work.length, 200);
+    assert.ok(median <= 3, `frame work median ${median.toFixed(2)} ms`);
+    assert.ok(frames / wall >= 18 && frames / wall <= 21, `${(frames / wall).toFixed(1)} frames/s`);
+  });
+
+  test("outside the HUD, the banner and the sprites the canvas is back.pcx", async () => {
+    const shown = await framesShown(page);
+    assert.ok(shown > BANNER_FRAMES, "the stage banner is still running");
+    const pixels = await canvasPixels(page);
+    // The idle chicken, hammer held level, stands at (170, 200) and reaches below the mobs' top.
+    const chicken = { left: 160, right: 600, top: 190 };
+    let differing = 0;
+    let compared = 0;
+    for (let y = 0; y < MOB_TOP; ++y) {
+      for (let x = 0; x < WIDTH; ++x) {
+        if (y < HUD_ROWS && x < 400) continue;
+        if (y >= chicken.top && x >= chicken.left && x < chicken.right) continue;
+        ++compared;
+        if (!samePixel(pixels, BACKGROUND, (y * WIDTH + x) * 4)) ++differing;
+      }
+    }
+    assert.ok(compared > 100000);
+    assert.equal(differing, 0, `${differing} of ${compared} background pixels differ`);
+  });
+
+  test("arrows move the chicken and do not scroll the page", async () => {
+    await page.evaluate(() => {
+      window.arrowsPrevented = [];
+      window.addEventListener("keydown", (event) => window.arrowsPrevented.push(event.defaultPrevented));
+    });
+    const cases = [
+      { key: "ArrowRight", dx: 1, dy: 0 },
+      { key: "ArrowLeft", dx: -1, dy: 0 },
+      { key: "ArrowUp", dx: 0, dy: -1 },
+      { key: "ArrowDown", dx: 0, dy: 1 },
+    ];
+    for (const { key, dx, dy } of cases) {
+      const before = differenceBox(await canvasPixels(page), HUD_ROWS, MOB_TOP);
+      await holdKey(page, key, 400);
+      await waitForFrames(page, 2);
+      const after = differenceBox(await canvasPixels(page), HUD_ROWS, MOB_TOP);
+      assert.ok(before && after, `${key}: no chicken found`);
+      // The body bobs by a pixel or two as it animates; a step is 5 pixels.
+      const moved = dx !== 0 ? (after.left - before.left) * dx : (after.top - before.top) * dy;
+      assert.ok(moved >= 5, `${key}: the chicken went from ${JSON.stringify(before)} to ${JSON.stringify(after)}`);
+    }
+    assert.ok((await page.evaluate(() => window.arrowsPrevented)).every((prevented) => prevented));
+    assert.equal(await page.evaluate(() => window.scrollY), 0);
+  });
+
+  test("space swings the hammer", async () => {
+    // Every pixel the idle chicken covers over a few of its frames, above the
+    // mobs' ground; the swing shows the hammer where the idle chicken never is.
+    const idleMask = new Uint8Array(WIDTH * MOB_TOP);
+    const markChanged = (pixels, mask) => {
+      let fresh = 0;
+      for (let y = HUD_ROWS; y < MOB_TOP; ++y) {
+        for (let x = 0; x < WIDTH; ++x) {
+          if (samePixel(pixels, BACKGROUND, (y * WIDTH + x) * 4)) continue;
+          if (!idleMask[y * WIDTH + x]) ++fresh;
+          if (mask) mask[y * WIDTH + x] = 1;
+        }
+      }
+      return fresh;
+    };
+    for (let i = 0; i < 10; ++i) {
+      await waitForFrames(page, 1);
+      markChanged(await canvasPixels(page), idleMask);
+    }
+    let fresh = 0;
+    await page.keyboard.down("Space");
+    for (let i = 0; i < 10; ++i) {
+      await waitForFrames(page, 1);
+      fresh = Math.max(fresh, markChanged(await canvasPixels(page), null));
+    }
+    await page.keyboard.up("Space");
+    if (SCREENSHOT) await page.screenshot({ path: SCREENSHOT });
+    assert.ok(fresh > 500, `the swing showed ${fresh} pixels beyond the idle chicken`);
+  });
+});
+
+describe("a missing art file", () => {
+  test("shows its alert, then the game plays on", async () => {
+    const page = await context.newPage();
+    await page.route("**/mop.ani", (route) => route.fulfill({ status: 404, body: "" }));
+    const dialogs = [];
+    page.on("dialog", (dialog) => {
+      dialogs.push(dialog.message());
+      setTimeout(() => dialog.accept(), 200);
+    });
+    await page.goto(baseUrl);
+    const frame = await waitForGameFrame(page, 10000);
+    assert.deepEqual(dialogs, ["개쇅\n\n파일업어"]);
+    assert.ok(frame, "no game frame after the alert");
+    await waitForFrames(page, 20);
+    await page.close();
+  });
+});
+
+describe("fullscreen", () => {
+  async function canvasScale(page) {
+    return page.evaluate(() => {
+      const box = document.getElementById("screen").getBoundingClientRect();
+      const canvas = document.getElementById("canvas").getBoundingClientRect();
+      return { width: canvas.width, height: canvas.height, boxWidth: box.width, boxHeight: box.height,
+               element: document.fullscreenElement ? document.fullscreenElement.id : null };
+    });
+  }
+
+  // Fullscreen covers the button: the browser's Esc leaves, or F11 again.
+  for (const { how, enter, leave } of [
+    // Headless chromium has no browser frame to take Esc, so the page leaves as Esc would have it.
+    { how: "the button", enter: (page) => page.click("#fullscreen"),
+      leave: (page) => page.evaluate(() => document.exitFullscreen()) },
+    { how: "F11", enter: (page) => page.keyboard.press("F11"), leave: (page) => page.keyboard.press("F11") },
+  ]) {
+    test(`${how} puts the canvas's container fullscreen at a whole scale, and back`, async () => {
+      const page = await context.newPage();
+      await page.goto(baseUrl);
+      assert.ok(await waitForGameFrame(page, 5000));
+      await enter(page);
+      await page.waitForFunction(() => document.fullscreenElement !== null);
+      await page.waitForTimeout(200);
+      const full = await canvasScale(page);
+      assert.equal(full.element, "screen");
+      const scale = full.width / WIDTH;
+      assert.ok(Number.isInteger(scale) && scale >= 1, `scale ${scale}`);
+      assert.equal(full.height, HEIGHT * scale);
+      assert.ok(full.width <= full.boxWidth && full.height <= full.boxHeight);
+      assert.ok(WIDTH * (scale + 1) > full.boxWidth || HEIGHT * (scale + 1) > full.boxHeight,
+                `scale ${scale} is not the largest that fits ${full.boxWidth}x${full.boxHeight}`);
+      assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("screen")).backgroundColor),
+                   "rgb(0, 0, 0)");
+      await leave(page);
+      await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 5000 });
+      await waitForFrames(page, 5);
+      await page.close();
+    });
+  }
+});
+
+describe("the end of a game", () => {
+  // Nobody plays: stage 1 ends once its last mob has walked off, about 110 s
+  // in, short of its quota, and that ends the game.
+  test("leaves the last frame, says the game is over, and the button starts a new one", { timeout: 240000 },
+       async () => {
+    const page = await context.newPage();
+    await page.goto(baseUrl);
+    assert.ok(await waitForGameFrame(page, 5000));
+    await page.waitForSelector("#new-game:not([hidden])", { timeout: 200000 });
+    assert.equal(await page.textContent("#status"), "게임이 끝났습니다.");
+    const framesAtEnd = await framesShown(page);
+    const last = await canvasPixels(page);
+    assert.ok(isGameFrame(last), "the last frame is gone from the canvas");
+    await page.waitForTimeout(500);
+    assert.equal(await framesShown(page), framesAtEnd, "frames still come after the game ended");
+    assert.ok((await canvasPixels(page)).equals(last), "the last frame changed after the game ended");
+
+    await page.click("#new-game");
+    await page.waitForLoadState("load");
+    assert.ok(await waitForGameFrame(page, 5000), "no new game after the button");
+    assert.equal(await page.isHidden("#new-game"), true);
+    await page.close();
+  });
+});
