@@ -9,17 +9,16 @@ set -u
 game="$1"
 shot="$2"
 art="$3"
-for tool in xvfb-run xdotool import convert; do
+for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
-if [ -z "${PPIYAK_UNDER_XVFB:-}" ]; then
-  PPIYAK_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
-fi
 
 work="$(mktemp -d)"
 pid=""
+xvfb=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -27,6 +26,28 @@ die() {
   echo "FAIL: $*"
   exit 1
 }
+
+# An X server of our own: with -displayfd it takes the first free display
+# itself and writes its number to the descriptor once it listens, so other
+# X servers on the machine cannot race us for a number.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+xvfb=$!
+for _ in $(seq 100); do
+  grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null && break
+  kill -0 "$xvfb" 2>/dev/null || die "Xvfb did not start: $(cat "$work/xvfb.err")"
+  sleep 0.1
+done
+display="$(head -n 1 "$work/display")"
+[ -n "$display" ] || die "Xvfb reported no display in 10 s"
+export DISPLAY=":$display"
+unset XAUTHORITY
+ready=""
+for _ in $(seq 100); do
+  xdotool getdisplaygeometry >/dev/null 2>&1 && { ready=1; break; }
+  sleep 0.1
+done
+[ -n "$ready" ] || die "Xvfb on $DISPLAY does not accept connections"
+
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
 
 cd "$art"
