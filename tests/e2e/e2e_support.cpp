@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-#include "platform/gdi/gdi_objects.h"
-#include "platform/include/platform_control.h"
 #include <utility>
 
+#include "platform/gdi/gdi_objects.h"
+#include "platform/include/platform_control.h"
 #include "render/frame_buffer.h"
 #include "render/presentation.h"
 #include "tools/png_io.h"
