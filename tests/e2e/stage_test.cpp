@@ -412,4 +412,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, StageOutcomeTest,
                                            OutcomeCase{"failed", 29, 0, "STAGE FAILED!!"}),
                          [](const ::testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
 
+struct GameTimeCase {
+    const char* name;
+    uint32_t elapsedMs;  // since the game's start when the stage begins
+    const char* line;    // HUD line 1 in the stage's first frame
+};
+
+void PrintTo(const GameTimeCase& c, std::ostream* out) { *out << c.name; }
+
+class StageGameTimeTest : public StageTest, public ::testing::WithParamInterface<GameTimeCase> {};
+
+// Line 1 shows whole seconds, (now - start) / 1000, padded to three places.
+// Each case lies half a second past a whole second, clear of the few
+// milliseconds the first frame reads from the clock.
+TEST_P(StageGameTimeTest, HudShowsWholeSecondsSinceTheGameStarted) {
+    const GameTimeCase& c = GetParam();
+    platform::SetHeadlessClock(5000000, 1);
+    GameStats.startTime = 5000000 - c.elapsedMs;
+    bool checked = false;
+    onFrame = [&] {
+        if (frames != 1) return;
+        checked = true;
+        EXPECT_TRUE(HudLineShows(0, ToCp949(c.line), std::string("time-") + c.name));
+        platform::InjectCloseButton();
+    };
+    RunStage(1, 100, 30);
+    EXPECT_TRUE(checked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StageGameTimeTest,
+    ::testing::Values(GameTimeCase{"half_a_second", 500, u8"0점 게임 시간 :   0초"},
+                      GameTimeCase{"a_minute", 60500, u8"0점 게임 시간 :  60초"},
+                      GameTimeCase{"three_places", 999500, u8"0점 게임 시간 : 999초"},
+                      GameTimeCase{"four_places", 4194500, u8"0점 게임 시간 : 4194초"}),
+    [](const ::testing::TestParamInfo<GameTimeCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
