@@ -3,7 +3,8 @@
 // test so that its game is the first of its process. Its first frame is
 // composed here from the art and the built-in palette alone: the chicken at
 // its starting place with both feet in frame 3, no mob on the screen yet, the
-// HUD of a fresh game (best combo 3) and the stage banner at size 2.
+// HUD of a fresh game (best combo 3) in the HUD font's cells, and the stage
+// banner at size 2.
 #include <windows.h>
 
 #include <cstdint>
@@ -12,10 +13,12 @@
 
 #include "assets/pcx.h"
 #include "assets/sprite_bank.h"
+#include "platform/gdi/gdi_objects.h"
 #include "platform/include/platform_control.h"
 #include "render/frame_buffer.h"
 #include "render/palette.h"
 #include "render/presentation.h"
+#include "render/text_overlay.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {
@@ -73,6 +76,21 @@ TEST(Startup, FirstFrameIsTheFreshGame) {
         DrawBannerReference("STAGE 1", 4, 2, 313, 239);
 
         EXPECT_TRUE(RowsMatch(actual, OffscreenPixels(), 0, SCREEN_HEIGHT - 1, "startup-frame1"));
+
+        // The HUD font as the layer recorded its creation: weight 400,
+        // HANGEUL_CHARSET, FF_SWISS with DEFAULT_PITCH, and the face a font
+        // of that name finds.
+        auto* hud = static_cast<platform::FontObject*>(platform::LookupObject(HudFont));
+        ASSERT_NE(hud, nullptr);
+        EXPECT_EQ(hud->kind, platform::GdiKind::Font);
+        EXPECT_EQ(hud->height, 24);
+        EXPECT_EQ(hud->width, 12);
+        EXPECT_EQ(hud->weight, 400);
+        EXPECT_EQ(hud->charSet, 129u);
+        EXPECT_EQ(hud->pitchAndFamily, 0x20u);
+        HFONT mine = CreateGameFaceFont(24, 12);
+        EXPECT_EQ(hud->face, static_cast<platform::FontObject*>(platform::LookupObject(mine))->face);
+        DeleteObject(mine);
         compared = true;
         platform::InjectCloseButton();
     });
