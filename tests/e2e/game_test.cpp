@@ -24,6 +24,7 @@
 #include "platform/include/platform_control.h"
 #include "render/presentation.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/support/file_fixtures.h"
 #include "tests/support/headless_fixture.h"
 #include "tools/autoplayer/autoplayer.h"
 
@@ -254,10 +255,8 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         artFolder = std::filesystem::current_path();
-        playFolder = std::filesystem::path(::testing::TempDir()) /
-                     ("ppiyak-missing-art-" + std::string(GetParam().name));
-        std::filesystem::remove_all(playFolder);
-        std::filesystem::create_directories(playFolder);
+        playFolder = playDir.Path("");
+        ASSERT_FALSE(playFolder.empty());
         std::filesystem::copy_file(artFolder / "back.pcx", playFolder / "back.pcx");
         Place("chicken.ani", GetParam().chicken);
         Place("foot.ani", GetParam().foot);
@@ -266,7 +265,6 @@ protected:
     }
     void TearDown() override {
         std::filesystem::current_path(artFolder);
-        std::filesystem::remove_all(playFolder);
         GameTest::TearDown();
     }
     void Place(const char* name, ArtFile how) {
@@ -277,6 +275,7 @@ protected:
         }
     }
 
+    const fixtures::TempDir playDir;  // made for this run, removed with it
     std::filesystem::path artFolder;
     std::filesystem::path playFolder;
 };

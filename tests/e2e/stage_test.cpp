@@ -1,6 +1,7 @@
 // RunStage end to end on the headless backend: the quota at its edges, the
-// banners and the settlement frame seen in the pictures, closing, the pool
-// limit, and what carries over from one stage to the next.
+// banners and the settlement frame seen in the pictures, the order of a
+// frame's steps where it shows (drawing, attack against movement), closing,
+// the pool limit, and what carries over from one stage to the next.
 #include <windows.h>
 #include <mmsystem.h>
 
@@ -12,10 +13,12 @@
 
 #include "app/input.h"
 #include "app/stage.h"
+#include "assets/sprite_bank.h"
 #include "game/attack.h"
 #include "game/chicken.h"
 #include "game/mob.h"
 #include "platform/include/platform_control.h"
+#include "render/palette.h"
 #include "render/presentation.h"
 #include "render/text_overlay.h"
 #include "tests/e2e/e2e_support.h"
@@ -295,5 +298,189 @@ TEST_F(StageTest, ChickenAndItsAttackCarryOverToTheNextStage) {
     RunStage(2, 200, 40);
     EXPECT_EQ(stageFrames, 10);
 }
+
+// Where the chicken and a mob overlap, the chicken is drawn over the mob:
+// mob 0 is placed for frame 2 on the chicken's body, away from foot B, the
+// HUD and the stage banner.
+TEST_F(StageTest, ChickenIsDrawnOverAMob) {
+    int overlaps = 0;
+    onFrame = [&] {
+        if (frames == 1) {
+            MobPool[0].x = PlayerChicken.x + 25 + 5;  // it walks 5 in frame 2
+            MobPool[0].y = PlayerChicken.y + 20;
+            return;
+        }
+        if (frames != 2) return;
+        const Pixels actual = WindowPixels();
+        const Mob& mob = MobPool[0];
+        const SpriteSet& mobs = SpriteBank[MOB_SET];
+        const SpriteSet& bodies = SpriteBank[CHICKEN_SET];
+        const SpriteSet& feet = SpriteBank[FOOT_SET];
+        const int body = PlayerChicken.bodyCounter / 5;
+        ASSERT_EQ(body, 0);
+        const int footBX = PlayerChicken.x + 30, footBY = PlayerChicken.y + 88;  // body frame 0
+        for (int j = 0; j < mobs.height[mob.frame]; ++j) {
+            for (int k = 0; k < mobs.width[mob.frame]; ++k) {
+                const int x = mob.x + k, y = mob.y + j;
+                if (y < 100 || (x >= 290 && x < 350 && y >= 225 && y < 255)) continue;  // HUD, banner
+                if (mobs.pixels[mob.frame][j * mobs.width[mob.frame] + k] == TRANSPARENT_INDEX) continue;
+                const int bx = x - PlayerChicken.x, by = y - PlayerChicken.y;
+                if (bx < 0 || by < 0 || bx >= bodies.width[body] || by >= bodies.height[body]) continue;
+                const uint8_t c = bodies.pixels[body][by * bodies.width[body] + bx];
+                if (c == TRANSPARENT_INDEX) continue;
+                const int fx = x - footBX, fy = y - footBY;
+                if (fx >= 0 && fy >= 0 && fx < feet.width[PlayerChicken.footFrameB] &&
+                    fy < feet.height[PlayerChicken.footFrameB])
+                    continue;
+                ++overlaps;
+                const uint8_t* rgb = BasePalette[c];
+                auto widen = [](uint8_t c6) { return uint32_t((c6 >> 1) << 3 | (c6 >> 1) >> 2); };
+                const uint32_t wanted = widen(rgb[0]) << 16 | widen(rgb[1]) << 8 | widen(rgb[2]);
+                ASSERT_EQ(actual[y * 640 + x], wanted) << "at (" << x << ", " << y << ") the mob covers the chicken";
+            }
+        }
+        platform::InjectCloseButton();
+    };
+    ResetIdleAutoplayer();
+    RunStage(1, 100, 30);
+    EXPECT_GT(overlaps, 100) << "the mob was not placed on the chicken's body";
+}
+
+struct AttackOrderCase {
+    const char* name;
+    int32_t mobOffsetX;  // mob 0's x less the chicken's x before the resolving frame
+    int heldKey;         // held during the resolving frame, 0 for none
+    int killed;
+};
+
+void PrintTo(const AttackOrderCase& c, std::ostream* out) { *out << c.name; }
+
+class StageAttackOrderTest : public StageTest, public ::testing::WithParamInterface<AttackOrderCase> {};
+
+// An attack started in frame 2 resolves in frame 12 against the places drawn
+// in frame 11: before the mobs walk and before the chicken moves in frame 12.
+// A mob at x + 211 is at the right end of the chicken's reach, at x + 289 one
+// step beyond its left end.
+TEST_P(StageAttackOrderTest, AttackResolvesWhereTheLastFrameShowedThem) {
+    const AttackOrderCase& c = GetParam();
+    int32_t kills = -1;
+    onFrame = [&] {
+        if (frames == 1) platform::InjectKey(VK_SPACE, true);
+        if (frames == 2) platform::InjectKey(VK_SPACE, false);
+        if (frames == 11) {
+            ASSERT_EQ(PlayerChicken.attacking, 1);
+            MobPool[0].x = PlayerChicken.x + c.mobOffsetX;
+            MobPool[0].y = PlayerChicken.y + 210;
+            if (c.heldKey != 0) platform::InjectKey(c.heldKey, true);
+        }
+        if (frames == 12) {
+            EXPECT_EQ(PlayerChicken.attacking, 0);
+            kills = GameStats.kills;
+            platform::InjectCloseButton();
+        }
+    };
+    ResetIdleAutoplayer();
+    RunStage(1, 100, 30);
+    EXPECT_EQ(kills, c.killed);
+    EXPECT_EQ(MobPool[0].alive, c.killed ? 0 : 1);
+    EXPECT_EQ(GameStats.combo, c.killed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StageAttackOrderTest,
+    ::testing::Values(AttackOrderCase{"mob_at_the_right_end", 211, 0, 1},
+                      AttackOrderCase{"mob_one_step_beyond_the_left_end", 289, 0, 0},
+                      AttackOrderCase{"right_end_while_moving_right", 211, VK_RIGHT, 1},
+                      AttackOrderCase{"left_end_while_moving_left", 284, VK_LEFT, 1}),
+    [](const ::testing::TestParamInfo<AttackOrderCase>& info) { return std::string(info.param.name); });
+
+struct OutcomeCase {
+    const char* name;
+    int32_t kills;
+    int result;
+    const char* banner;
+};
+
+void PrintTo(const OutcomeCase& c, std::ostream* out) { *out << c.name; }
+
+class StageOutcomeTest : public StageTest, public ::testing::WithParamInterface<OutcomeCase> {};
+
+// From the settlement frame on, the result banner grows from size 2 to 50 and
+// shrinks to 0, then shows nothing on its last frame (size -1): a font of
+// 2 * size + 12 by size + 6 at (320 - bytes * size / 2, 240 - size / 2).
+TEST_P(StageOutcomeTest, ResultBannerShowsTheOutcome) {
+    const OutcomeCase& c = GetParam();
+    ResetAutoplayer(c.kills);
+    int settledAt = 0;
+    bool picturesDiffer = false;
+    onFrame = [&] {
+        if (settledAt == 0 && CountLiveMobs() == 0) settledAt = frames;
+        if (settledAt == 0) {
+            AutoplayerStep();
+            return;
+        }
+        if (picturesDiffer) return;
+        const int tick = frames - settledAt + 2;
+        const int size = tick <= 50 ? tick : 100 - tick;
+        const Pixels actual = WindowPixels();
+        PresentFrame();
+        const std::string text = c.banner;
+        if (size >= 0) {
+            DrawBannerReference(text, 2 * size + 12, size + 6, 320 - static_cast<int>(text.size()) * size / 2,
+                                240 - size / 2);
+        }
+        ::testing::AssertionResult same =
+            RowsMatch(actual, OffscreenPixels(), 100, 479, std::string(c.name) + "-frame" + std::to_string(frames));
+        if (!same) {
+            picturesDiffer = true;
+            ADD_FAILURE() << "size " << size << ": " << same.message();
+        }
+    };
+    EXPECT_EQ(RunStage(1, 100, 30), c.result);
+    ASSERT_NE(settledAt, 0);
+    EXPECT_EQ(frames, settledAt + 99);
+    EXPECT_EQ(GameStats.kills, c.kills);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StageOutcomeTest,
+                         ::testing::Values(OutcomeCase{"cleared", 30, 1, "STAGE CLEAR!!"},
+                                           OutcomeCase{"failed", 29, 0, "STAGE FAILED!!"}),
+                         [](const ::testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
+
+struct GameTimeCase {
+    const char* name;
+    uint32_t elapsedMs;  // since the game's start when the stage begins
+    const char* line;    // HUD line 1 in the stage's first frame
+};
+
+void PrintTo(const GameTimeCase& c, std::ostream* out) { *out << c.name; }
+
+class StageGameTimeTest : public StageTest, public ::testing::WithParamInterface<GameTimeCase> {};
+
+// Line 1 shows whole seconds, (now - start) / 1000, padded to three places.
+// Each case lies half a second past a whole second, clear of the few
+// milliseconds the first frame reads from the clock.
+TEST_P(StageGameTimeTest, HudShowsWholeSecondsSinceTheGameStarted) {
+    const GameTimeCase& c = GetParam();
+    platform::SetHeadlessClock(5000000, 1);
+    GameStats.startTime = 5000000 - c.elapsedMs;
+    bool checked = false;
+    onFrame = [&] {
+        if (frames != 1) return;
+        checked = true;
+        EXPECT_TRUE(HudLineShows(0, ToCp949(c.line), std::string("time-") + c.name));
+        platform::InjectCloseButton();
+    };
+    RunStage(1, 100, 30);
+    EXPECT_TRUE(checked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StageGameTimeTest,
+    ::testing::Values(GameTimeCase{"half_a_second", 500, u8"0점 게임 시간 :   0초"},
+                      GameTimeCase{"a_minute", 60500, u8"0점 게임 시간 :  60초"},
+                      GameTimeCase{"three_places", 999500, u8"0점 게임 시간 : 999초"},
+                      GameTimeCase{"four_places", 4194500, u8"0점 게임 시간 : 4194초"}),
+    [](const ::testing::TestParamInfo<GameTimeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

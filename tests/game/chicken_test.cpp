@@ -129,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DrawCase{"FirstIdle", 1, {}, 0, 170, 200, 3, 224, 276, 3, 200, 288},
                       DrawCase{"ThirdIdle", 3, {}, 1, 170, 200, 5, 223, 277, 1, 199, 287},
                       DrawCase{"FifthIdleWrapsToBodyFrame0", 5, {}, 0, 170, 200, 6, 224, 276, 0, 200, 288},
+                      DrawCase{"SeventhIdleRepeatsTheSecond", 7, {}, 0, 170, 200, 7, 224, 276, 0, 200, 288},
                       DrawCase{"AttackStart", 1, {VK_SPACE}, 2, 170, 200, 3, 217, 285, 3, 190, 285},
                       DrawCase{"LateAttackWhileMoving",
                                6,

@@ -1,14 +1,12 @@
 // A system with no Korean font: fontconfig is pointed at a font folder
 // without Hangul before anything asks it for a font. The layer must say so
 // once on standard error and still draw what the font it found has.
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "tests/platform/text_canvas.h"
+#include "tests/support/file_fixtures.h"
 #include "tests/support/headless_fixture.h"
 
 namespace {
@@ -19,21 +17,16 @@ class NoKoreanFontTest : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        char folder[] = "/tmp/ppiyak-fontconfig-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        folder_ = folder;
-        std::ofstream config(folder_ + "/fonts.conf");
-        config << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>" << LATIN_ONLY_FONTS << "</dir>\n  <cachedir>"
-               << folder_ << "/cache</cachedir>\n</fontconfig>\n";
-        config.close();
-        setenv("FONTCONFIG_FILE", (folder_ + "/fonts.conf").c_str(), 1);
-    }
-    void TearDown() override {
-        std::system(("rm -rf '" + folder_ + "'").c_str());
-        HeadlessTest::TearDown();
+        const std::string config = folder_.Path("fonts.conf");
+        ASSERT_NE(config, "fonts.conf") << "no temporary folder";
+        std::ofstream file(config);
+        file << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>" << LATIN_ONLY_FONTS << "</dir>\n  <cachedir>"
+             << folder_.Path("cache") << "</cachedir>\n</fontconfig>\n";
+        file.close();
+        setenv("FONTCONFIG_FILE", config.c_str(), 1);
     }
 
-    std::string folder_;
+    const fixtures::TempDir folder_;  // made for this run, removed with it
 };
 
 TEST_F(NoKoreanFontTest, SaysSoOnceAndDrawsLatin) {

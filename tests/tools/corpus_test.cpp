@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_fixtures.h"
+
 namespace {
 
 struct ToolRun {
@@ -35,8 +37,10 @@ std::string ReadText(const std::string& path) {
 bool IsPcx(const std::string& file) { return std::filesystem::path(file).extension() == ".pcx"; }
 
 ToolRun RunTool(const std::string& file) {
-    // ctest runs the cases side by side: each writes files of its own.
-    const std::string base = ::testing::TempDir() + "/corpus_test-" + std::filesystem::path(file).filename().string();
+    // The tool's output goes into a folder made for this run, which goes
+    // away with it: runs side by side, or by another user, never share files.
+    const fixtures::TempDir dir;
+    const std::string base = dir.Path(std::filesystem::path(file).filename().string());
     const std::string out = base + ".out";
     const std::string err = base + ".err";
     const std::string arguments = IsPcx(file) ? "pcx2png '" + file + "' '" + base + ".png'" : "info '" + file + "'";
