@@ -4,6 +4,11 @@
 # in its art folder), the desktop entry and the icon in the hicolor theme.
 include(GNUInstallDirs)
 
+# Installing (and CPack, which installs) takes what is built and does not
+# build the whole tree first: scripts/package.sh builds just the game, its art
+# and the icon, so packaging needs none of the tests built.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(PPIYAK_GAME_INSTALL_DIR lib/ppiyakkwang)
 set(PPIYAK_ART_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/ppiyakkwang)
 
