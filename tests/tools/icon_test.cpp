@@ -36,7 +36,7 @@ TEST(CutSquareRgba, TakesTheBuiltInColoursAndLeavesTheRestSeeThrough) {
 }
 
 TEST(ScaleSquareRgba, AWholeFactorRepeatsEveryPixel) {
-    const Rgba picture = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 0};
+    const Rgba picture = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 128};
     const Rgba big = ScaleSquareRgba(picture, 2, 6);
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x)
