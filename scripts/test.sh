@@ -1,27 +1,43 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the unit and end-to-end suite (the
-# real binary headless and in an Xvfb window among them), the Windows
-# cross-build, the suite again under sanitizers, the fuzzers and the soak.
+# Builds everything and runs every test, in phases side by side where they
+# can (scripts/phases.sh): the build and its CTest suite (unit and end-to-end
+# tests, the real binary headless and in an Xvfb window among them), the
+# Debian package, the soak, the Windows cross-build, the suite again under
+# sanitizers and the fuzzers. Prints a line per phase and ends with
+# "N passed, N failed"; full logs in build/logs/. JOBS (the number of
+# processors) is each build's and CTest's parallelism.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
+. scripts/phases.sh
 install_missing "${TEST_PACKAGES[@]}"
-jobs="$(nproc)"
+export JOBS="${JOBS:-$(nproc)}"
 
-echo "== build and test"
-cmake -S . -B build -DPPIYAK_TESTS=ON -DPPIYAK_BENCH=ON
-cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+native_build() {
+  cmake -S . -B build -DPPIYAK_TESTS=ON -DPPIYAK_BENCH=ON
+  cmake --build build -j"$JOBS"
+}
 
-echo "== Windows cross-build"
-cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
-cmake --build build-win -j"$jobs"
+# Configured twice: the second configure must not warn (it once called the
+# toolchain file unused).
+windows_build() {
+  cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+  local again
+  again="$(cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake 2>&1)"
+  printf '%s\n' "$again"
+  if printf '%s' "$again" | grep -q 'CMake Warning'; then
+    echo "configuring build-win again warned"
+    return 1
+  fi
+  cmake --build build-win -j"$JOBS"
+}
 
-echo "== sanitizers: the whole suite under ASan and UBSan"
-bash scripts/sanitize.sh
-
-echo "== fuzzing the loaders"
-bash scripts/fuzz.sh
-
-echo "== soak: 100000 headless frames"
-bash scripts/soak.sh
+# One line a phase: phase NAME [after=OTHER,...] COMMAND...
+phase build                        native_build
+phase tests       after=build      ctest --test-dir build --output-on-failure -j"$JOBS"
+phase package     after=build      bash tests/packaging/deb_test.sh build
+phase soak        after=package    bash scripts/soak.sh
+phase windows     windows_build
+phase sanitizers                   bash scripts/sanitize.sh
+phase fuzz                         bash scripts/fuzz.sh
+run_phases
