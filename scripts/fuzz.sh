@@ -39,6 +39,7 @@ for target in ani pcx; do
   echo $! >"$work/$target.pid"
 done
 
+echo "fuzzing ani and pcx side by side, ${seconds} s each"
 status=0
 total=0
 for target in ani pcx; do

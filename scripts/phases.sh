@@ -39,15 +39,16 @@ ctest_counts() {
     awk '{ failed += $1; all += $2; n++ } END { if (n) print all - failed, failed }'
 }
 
-# What a running phase is doing, from its log: CTest's count, a build's
-# percentage, or its last line.
+# What a running phase is doing, from its log: CTest's count, else a build's
+# percentage while it builds, else its last line.
 phase_hint() {
-  local log="$1" hint
+  local log="$1" hint last
   hint="$(grep -aoE '^ *[0-9]+/[0-9]+ Test' "$log" | tail -n 1 | tr -s ' ' | sed 's/^ //; s/ Test$//')"
   [ -n "$hint" ] && { echo "tests $hint"; return; }
-  hint="$(grep -aoE '^\[ *[0-9]+%\]' "$log" | tail -n 1 | tr -d '[] ')"
-  [ -n "$hint" ] && { echo "build $hint"; return; }
-  tail -n 1 "$log" | tr -d '\r' | cut -c 1-50
+  last="$(tail -n 1 "$log" | tr -d '\r')"
+  hint="$(printf '%s' "$last" | grep -aoE '^\[ *[0-9]+%\]' | tr -d '[] ')"
+  [ -n "$hint" ] && { echo "$hint built"; return; }
+  printf '%s\n' "$last" | cut -c 1-60
 }
 
 # A failed phase's output: CTest's passing tests and the build's progress
