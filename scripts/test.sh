@@ -32,11 +32,13 @@ windows_build() {
   cmake --build build-win -j"$JOBS"
 }
 
-# One line a phase: phase NAME [after=OTHER,...] COMMAND...
+# One line a phase: phase NAME [after=OTHER,...] COMMAND... The soak, the
+# longest, starts as soon as the build is there; the package waits for the
+# suite so that no two phases configure build/ at once.
 phase build                        native_build
 phase tests       after=build      ctest --test-dir build --output-on-failure -j"$JOBS"
-phase package     after=build      bash tests/packaging/deb_test.sh build
-phase soak        after=package    bash scripts/soak.sh
+phase soak        after=build      bash scripts/soak.sh
+phase package     after=tests      bash tests/packaging/deb_test.sh build
 phase windows     windows_build
 phase sanitizers                   bash scripts/sanitize.sh
 phase fuzz                         bash scripts/fuzz.sh
