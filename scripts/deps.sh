@@ -1,25 +1,65 @@
 # Installs the Debian packages named in "$@" that are missing; sourced by the
-# play and test scripts. Uses sudo when not run as root.
+# play, test and packaging scripts. Not as root it goes through sudo; where
+# sudo is missing or refuses, it names the packages and the command to run as
+# root in one line and exits with 1. A package manager already running holds
+# the dpkg lock: apt-get waits for it up to 5 minutes, and we say so.
+
+# The locks apt-get and dpkg take; a test points this at files of its own.
+DPKG_LOCK_FILES=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock)
+
+# True when some process holds a lock on one of DPKG_LOCK_FILES: /proc/locks
+# names the inode of every locked file, whoever holds it.
+dpkg_lock_held() {
+  local file inode
+  for file in "${DPKG_LOCK_FILES[@]}"; do
+    inode="$(stat -c %i "$file" 2>/dev/null)" || continue
+    grep -q "^[0-9]*: .* [0-9a-f]*:[0-9a-f]*:$inode " /proc/locks 2>/dev/null && return 0
+  done
+  return 1
+}
+
 install_missing() {
-  local missing=()
+  local missing=() p
   for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    # sudo -n: allowed without a password (or one given lately); on a terminal
+    # sudo -v may ask for it.
+    if command -v sudo >/dev/null && { sudo -n true 2>/dev/null || { [ -t 0 ] && sudo -v; }; }; then
+      sudo=(sudo)
+    else
+      local command="apt-get install ${missing[*]}"
+      if command -v sudo >/dev/null; then command="sudo $command"; else command="su -c '$command'"; fi
+      echo "Missing Debian packages: ${missing[*]}; as a plain user this script cannot install them. Run as root: $command" >&2
+      exit 1
+    fi
+  fi
+  local lock=(-o DPkg::Lock::Timeout=300)
   echo "Installing: ${missing[*]}"
-  $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+  if dpkg_lock_held; then
+    echo "Another package manager holds the dpkg lock; waiting for it up to 5 minutes."
+  fi
+  "${sudo[@]}" apt-get "${lock[@]}" update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${lock[@]}" install -y -q "${missing[@]}"
 }
 
-# What building and playing the game needs.
+# What building and playing the game needs. fonts-nanum holds NanumGothicCoding
+# (on Debian 12 fonts-nanum-coding is only a transitional package for it).
 PLAY_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev
-               fonts-nanum fonts-nanum-coding libpng-dev libgtest-dev libbenchmark-dev)
+               fonts-nanum libpng-dev libgtest-dev libbenchmark-dev)
+# clang 14 for the fuzzers: its runtimes (libFuzzer, the sanitizers) are a
+# package of their own on Debian 12 and Ubuntu 24.04, part of clang-14's
+# dependencies on Ubuntu 22.04.
+CLANG_PACKAGES=(clang-14)
+if apt-cache show libclang-rt-14-dev >/dev/null 2>&1; then CLANG_PACKAGES+=(libclang-rt-14-dev); fi
 # What the tests need on top: the Windows cross-build, the real-window rig,
-# clang for the fuzzers and sanitizers.
+# clang, dpkg-dev for the Debian package.
 TEST_PACKAGES=("${PLAY_PACKAGES[@]}" g++-mingw-w64-x86-64 xvfb xdotool imagemagick
-               clang-14 libclang-rt-14-dev)
+               "${CLANG_PACKAGES[@]}" dpkg-dev)
 # What running Windows programs under Wine needs.
 WINE_PACKAGES=(wine wine64 xvfb)
 # What the tests shared with Windows need: the cross-compiler, GoogleTest's
@@ -33,8 +73,8 @@ WINDOWS_TEST_PACKAGES=("${PLAY_PACKAGES[@]}" g++-mingw-w64-x86-64 wine wine64 xv
                        locales)
 # What the browser build needs on top of playing: Debian's emscripten with the
 # node modules its optimizer runs on, apt-get source's unpacker, python3 for
-# the server, the embedded font.
-WEB_PACKAGES=("${PLAY_PACKAGES[@]}" emscripten node-acorn dpkg-dev python3 fonts-nanum-coding)
+# the server (the embedded font comes with the play packages).
+WEB_PACKAGES=("${PLAY_PACKAGES[@]}" emscripten node-acorn dpkg-dev python3)
 # What the browser tests need on top: chromium (npm for playwright-core is
 # checked by command, as some builds of node bring their own).
 WEB_TEST_PACKAGES=("${WEB_PACKAGES[@]}" chromium)

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
-install_missing clang-14 libclang-rt-14-dev
+install_missing "${CLANG_PACKAGES[@]}"
 build="${FUZZ_BUILD_DIR:-build-fuzz}"
 seconds="${FUZZ_SECONDS:-60}"
 jobs="${JOBS:-$(nproc)}"
@@ -39,6 +39,7 @@ for target in ani pcx; do
   echo $! >"$work/$target.pid"
 done
 
+echo "fuzzing ani and pcx side by side, ${seconds} s each"
 status=0
 total=0
 for target in ani pcx; do

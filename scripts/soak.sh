@@ -9,4 +9,5 @@ jobs="${JOBS:-$(nproc)}"
 cmake -S . -B "$build"
 cmake --build "$build" -j"$jobs" --target ppiyak-soak ppiyak_art_files
 cd "$build/art"
-"../tools/soak/ppiyak-soak" "${SOAK_FRAMES:-100000}"
+# Line-buffered, so the progress of each game shows in a log as it happens.
+stdbuf -oL "../tools/soak/ppiyak-soak" "${SOAK_FRAMES:-100000}"

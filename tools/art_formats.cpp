@@ -1,5 +1,6 @@
 #include "tools/art_formats.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -153,4 +154,14 @@ bool WriteFileBytes(const char* path, const std::vector<uint8_t>& bytes) {
     if (!file) return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && written;
+}
+
+FileUpdate UpdateFileBytes(const char* path, const std::vector<uint8_t>& bytes) {
+    if (FILE* file = std::fopen(path, "rb")) {
+        std::vector<uint8_t> old(bytes.size() + 1);
+        const size_t got = std::fread(old.data(), 1, old.size(), file);
+        std::fclose(file);
+        if (got == bytes.size() && std::equal(bytes.begin(), bytes.end(), old.begin())) return FileUpdate::UNCHANGED;
+    }
+    return WriteFileBytes(path, bytes) ? FileUpdate::WRITTEN : FileUpdate::FAILED;
 }

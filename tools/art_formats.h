@@ -45,4 +45,10 @@ const char* PcxHeaderProblem(const uint8_t* header);
 // Writes bytes to path; false when the file cannot be written completely.
 bool WriteFileBytes(const char* path, const std::vector<uint8_t>& bytes);
 
+// Writes bytes to path unless the file holds exactly them already, so a file
+// that is right keeps its time stamp and one that differs (edited, damaged,
+// from an older generator) is put right.
+enum class FileUpdate { UNCHANGED, WRITTEN, FAILED };
+FileUpdate UpdateFileBytes(const char* path, const std::vector<uint8_t>& bytes);
+
 #endif

@@ -1,6 +1,9 @@
 // ppiyak-art-gen OUT_DIR: paints the game's art (art/) and writes it as
-// chicken.ani, foot.ani, mop.ani and back.pcx into OUT_DIR. The build runs it;
-// the same source gives the same bytes every time.
+// chicken.ani, foot.ani, mop.ani and back.pcx into OUT_DIR. Every build runs it;
+// the same source gives the same bytes every time, so only a file that differs
+// (edited by hand, or left by an older generator) is written again.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,8 +21,19 @@ std::vector<AniFrame> ToFrames(const std::vector<Canvas>& canvases) {
     return frames;
 }
 
+// A file that was there and differed is named, so whoever edited it learns
+// that the build put it back; edited art belongs in a folder of its own.
 bool Write(const std::string& path, const std::vector<uint8_t>& bytes) {
-    if (WriteFileBytes(path.c_str(), bytes)) return true;
+    const bool existed = access(path.c_str(), F_OK) == 0;
+    switch (UpdateFileBytes(path.c_str(), bytes)) {
+        case FileUpdate::UNCHANGED:
+            return true;
+        case FileUpdate::WRITTEN:
+            if (existed) std::fprintf(stderr, "ppiyak-art-gen: %s differed from the generated art: rewritten\n", path.c_str());
+            return true;
+        case FileUpdate::FAILED:
+            break;
+    }
     std::fprintf(stderr, "ppiyak-art-gen: %s: cannot write: %s\n", path.c_str(), std::strerror(errno));
     return false;
 }

@@ -151,6 +151,10 @@ bool WritePng(const char* path, int width, int height, const uint32_t* xrgb) {
     return WriteImage(path, width, height, PNG_FORMAT_RGB, rgb.data(), nullptr);
 }
 
+bool WritePngRgba(const char* path, int width, int height, const uint8_t* rgba) {
+    return WriteImage(path, width, height, PNG_FORMAT_RGBA, rgba, nullptr);
+}
+
 bool WritePngIndexed(const char* path, int width, int height, const uint8_t* indices,
                      const uint8_t palette[256][3], int transparentIndex) {
     uint8_t colormap[256][4];

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -264,6 +266,32 @@ TEST(ArtGenerator, WritesTheSameBytesEveryRun) {
         ASSERT_FALSE(shipped.empty()) << name;
         EXPECT_TRUE(ReadBytes(dir.Path(name)) == shipped) << name << " differs between two runs";
     }
+}
+
+// Each build runs the generator over the build's art folder: a file someone
+// edited is put back (and named), the others are left alone, time stamp and all.
+TEST(ArtGenerator, RewritesOnlyTheFilesThatDiffer) {
+    fixtures::TempDir dir;
+    const std::string command = std::string("'") + PPIYAK_ART_GEN + "' '" + dir.Path("") + "' 2>'" +
+                                dir.Path("errors") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    for (const char* name : {"chicken.ani", "foot.ani", "mop.ani", "back.pcx"})
+        std::filesystem::last_write_time(dir.Path(name), old);
+    std::vector<uint8_t> edited = ReadBytes(ArtPath("mop.ani"));
+    edited[edited.size() / 2] ^= 0x55;
+    ASSERT_TRUE(WriteFileBytes(dir.Path("mop.ani").c_str(), edited));
+    std::filesystem::last_write_time(dir.Path("mop.ani"), old);
+
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_TRUE(ReadBytes(dir.Path("mop.ani")) == ReadBytes(ArtPath("mop.ani"))) << "the edit survived";
+    EXPECT_NE(std::filesystem::last_write_time(dir.Path("mop.ani")), old);
+    for (const char* name : {"chicken.ani", "foot.ani", "back.pcx"})
+        EXPECT_EQ(std::filesystem::last_write_time(dir.Path(name)), old) << name << " was written again";
+    const std::vector<uint8_t> errors = ReadBytes(dir.Path("errors"));
+    const std::string said(errors.begin(), errors.end());
+    EXPECT_NE(said.find("mop.ani"), std::string::npos) << said;
+    EXPECT_EQ(said.find("chicken.ani"), std::string::npos) << said;
 }
 
 }  // namespace

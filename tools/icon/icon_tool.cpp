@@ -1,0 +1,44 @@
+// ppiyak-icon OUT_DIR: the game's desktop icon, the chicken's head cut from
+// body frame 0 of the art generator's chicken, written as
+// OUT_DIR/NxN/apps/ppiyakkwang.png at 48, 128 and 256 pixels (the hicolor
+// theme's layout). The build runs it; the install puts the tree in place.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "art/game_art.h"
+#include "tools/icon/icon.h"
+#include "tools/png_io.h"
+
+namespace {
+
+// The chick is all head: the square around it in body frame 0, comb to
+// chin and tail to beak, with the wing and the start of the hammer's handle.
+constexpr int HEAD_LEFT = 14;
+constexpr int HEAD_TOP = 8;
+constexpr int HEAD_SIZE = 96;
+constexpr int ICON_SIZES[] = {48, 128, 256};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: ppiyak-icon OUT_DIR\n");
+        return 2;
+    }
+    const Canvas body = PaintChickenFrames().at(0);
+    const std::vector<uint8_t> head = CutSquareRgba(body.pixels, body.width, HEAD_LEFT, HEAD_TOP, HEAD_SIZE);
+    for (int size : ICON_SIZES) {
+        const std::string side = std::to_string(size);
+        const std::filesystem::path dir = std::filesystem::path(argv[1]) / (side + "x" + side) / "apps";
+        std::error_code error;
+        std::filesystem::create_directories(dir, error);
+        const std::string path = (dir / "ppiyakkwang.png").string();
+        const std::vector<uint8_t> icon = ScaleSquareRgba(head, HEAD_SIZE, size);
+        if (!WritePngRgba(path.c_str(), size, size, icon.data())) {
+            std::fprintf(stderr, "ppiyak-icon: %s: cannot write\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
