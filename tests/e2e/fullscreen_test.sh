@@ -14,11 +14,11 @@ for tool in Xvfb xdotool import convert compare; do
 done
 
 work="$(mktemp -d)"
-xvfb=""
 pid=""
+. "$(dirname "$0")/../support/xvfb.sh"
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -28,14 +28,7 @@ die() {
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || die "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_xvfb 1920x1080x24 || die "no X server of our own"
 export SDL_VIDEODRIVER=x11 PPIYAKKWANG_SCALE=1
 if [ -n "${ASAN_OPTIONS:-}" ]; then
   # The X11 libraries SDL loads keep blocks of their own.

@@ -16,10 +16,10 @@ done
 
 work="$(mktemp -d)"
 pid=""
-xvfb=""
+. "$(dirname "$0")/../support/xvfb.sh"
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -28,41 +28,8 @@ die() {
   exit 1
 }
 
-# An X server of our own: with -displayfd it takes the first free display
-# itself and writes its number to the descriptor once it listens, so other
-# X servers on the machine cannot race us for a number. One that is starting
-# at the same moment can still take the lock of the display ours found free,
-# and ours then exits at once: try again, a few times. -noreset: without it
-# the server resets when its last client leaves, and a game connecting just
-# after the readiness probe below has left would find no display.
-display=""
-for attempt in 1 2 3 4 5; do
-  : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.err" &
-  xvfb=$!
-  for _ in $(seq 100); do
-    grep -q '^[0-9][0-9]*$' "$work/display" && break
-    kill -0 "$xvfb" 2>/dev/null || break
-    sleep 0.1
-  done
-  if grep -q '^[0-9][0-9]*$' "$work/display" && kill -0 "$xvfb" 2>/dev/null; then
-    display="$(head -n 1 "$work/display")"
-    break
-  fi
-  kill "$xvfb" 2>/dev/null
-  wait "$xvfb" 2>/dev/null
-  xvfb=""
-  sleep 0.$attempt
-done
-[ -n "$display" ] || die "Xvfb did not start: $(cat "$work/xvfb.err")"
-export DISPLAY=":$display"
-unset XAUTHORITY
-ready=""
-for _ in $(seq 100); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && { ready=1; break; }
-  sleep 0.1
-done
-[ -n "$ready" ] || die "Xvfb on $DISPLAY does not accept connections"
+# An X server of our own.
+start_xvfb 1024x768x24 || die "no X server of our own"
 
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
 
