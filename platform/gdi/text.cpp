@@ -64,7 +64,7 @@ void FillRun(Picture& picture, int64_t y, int64_t x0, int64_t x1, uint32_t pixel
     x0 = std::max<int64_t>(x0, 0);
     x1 = std::min<int64_t>(x1, picture.width);
     if (x0 >= x1) return;
-    uint32_t* row = picture.pixels.data() + y * picture.width;
+    uint32_t* row = picture.Data() + y * picture.width;
     std::fill(row + x0, row + x1, pixel);
 }
 
