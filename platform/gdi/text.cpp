@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -32,8 +33,9 @@ const std::vector<uint32_t>& DecodeText(const char* text, int length) {
     static std::vector<unsigned char> converted;
     // Outlined text comes as the same string several times in a row.
     static std::string decoded;
-    if (decoded.compare(0, std::string::npos, text, static_cast<size_t>(length)) == 0) return codePoints;
-    decoded.assign(text, static_cast<size_t>(length));
+    const std::string_view bytesGiven(length > 0 ? text : "", static_cast<size_t>(length));
+    if (bytesGiven == decoded) return codePoints;
+    decoded.assign(bytesGiven);
     codePoints.clear();
     converted.resize(4 * static_cast<size_t>(length));
     const auto* bytes = reinterpret_cast<const uint8_t*>(text);
