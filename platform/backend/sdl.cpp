@@ -1,6 +1,7 @@
 // The sdl backend: a real window per HWND whose SDL window surface (memory
 // shared with the X server where it can be) shows the client picture scaled by
-// a whole number, SDL events turned into the messages Windows would send
+// a whole number (at scale 1 the picture lives in the surface itself), SDL
+// events turned into the messages Windows would send
 // (Alt+Enter and F11 kept back to switch fullscreen), the steady clock, and
 // SDL message boxes.
 #define SDL_MAIN_HANDLED
