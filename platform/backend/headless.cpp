@@ -42,7 +42,7 @@ void Present(HWND, const Picture& client) {
     int columns = std::min(client.width, screen.width);
     int rows = std::min(client.height, screen.height);
     for (int y = 0; y < rows; ++y) {
-        const uint32_t* in = client.pixels.data() + size_t(y) * client.width;
+        const uint32_t* in = client.Data() + size_t(y) * client.width;
         std::copy(in, in + columns, screen.pixels.data() + size_t(y) * screen.width);
     }
 }

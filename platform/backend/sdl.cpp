@@ -1,11 +1,13 @@
 // The sdl backend: a real window per HWND whose SDL window surface (memory
 // shared with the X server where it can be) shows the client picture scaled by
-// a whole number, SDL events turned into the messages Windows would send
+// a whole number (at scale 1 the picture lives in the surface itself), SDL
+// events turned into the messages Windows would send
 // (Alt+Enter and F11 kept back to switch fullscreen), the steady clock, and
 // SDL message boxes.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +33,7 @@ struct SdlWindow {
     int scale = 1;  // the window's scale when not fullscreen
     bool fullscreen = false;
     std::vector<uint32_t> staging;  // the view, for a surface in another format
+    uint32_t* lent = nullptr;       // the surface's pixels while the client's picture lives in them
 };
 
 std::map<HWND, SdlWindow> Surfaces;
@@ -93,6 +96,32 @@ bool StartsFullscreen() {
 
 void Present(HWND window, const Picture& client);
 
+// A surface of the client's own size, format and row length, as the X11 and
+// dummy drivers make at scale 1, can hold the client's picture itself: a
+// BitBlt into the window then writes what the display reads.
+bool Lendable(const SDL_Surface* screen, const SdlWindow& surface) {
+    return screen->w == surface.width && screen->h == surface.height && screen->pitch == screen->w * 4 &&
+           screen->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(screen);
+}
+
+// The surface, which shows the client's picture, becomes its storage.
+void Lend(HWND handle, SdlWindow& surface, SDL_Surface* screen) {
+    Window* window = LookupWindow(handle);
+    if (window == nullptr) return;
+    surface.lent = static_cast<uint32_t*>(screen->pixels);
+    window->client.lent = surface.lent;
+}
+
+// The client's picture back in its own storage, before SDL drops the surface.
+void TakeBack(HWND handle, SdlWindow& surface) {
+    if (surface.lent == nullptr) return;
+    if (Window* window = LookupWindow(handle)) {
+        std::copy_n(surface.lent, window->client.pixels.size(), window->client.pixels.data());
+        window->client.lent = nullptr;
+    }
+    surface.lent = nullptr;
+}
+
 // Desktop fullscreen keeps the display's mode; the picture is scaled to fit.
 // With no window manager nobody moves or sizes the window for SDL's request,
 // so the window is given the screen's place and size, or its own back, here.
@@ -136,6 +165,7 @@ bool OpenSurface(HWND window, const char* title, int width, int height, std::str
 void CloseSurface(HWND window) {
     auto it = Surfaces.find(window);
     if (it == Surfaces.end()) return;
+    TakeBack(window, it->second);
     SDL_DestroyWindow(it->second.window);
     Surfaces.erase(it);
 }
@@ -155,28 +185,36 @@ void ShowSurface(HWND window, int showCommand) {
 }
 
 // The client picture, scaled to fit, straight into the window's surface,
-// which SDL then hands to the display.
+// which SDL then hands to the display. A lent surface already holds the
+// picture: presenting it is only the hand-over.
 void Present(HWND window, const Picture& client) {
     auto it = Surfaces.find(window);
     if (it == Surfaces.end() || client.width != it->second.width || client.height != it->second.height) return;
     SdlWindow& surface = it->second;
+    if (surface.lent != nullptr) {
+        if (SDL_UpdateWindowSurface(surface.window) == 0) return;
+        // SDL refuses a surface that a resize has made stale, and frees it at
+        // the next SDL_GetWindowSurface: the picture leaves it first.
+        TakeBack(window, surface);
+    }
     SDL_Surface* screen = SDL_GetWindowSurface(surface.window);
     if (screen == nullptr) return;
     const View view = FittingView(client.width, client.height, screen->w, screen->h);
     if (SDL_MUSTLOCK(screen)) SDL_LockSurface(screen);
     if (screen->format->format == SDL_PIXELFORMAT_RGB888) {
-        DrawView(client.pixels.data(), client.width, client.height, view, static_cast<uint8_t*>(screen->pixels),
+        DrawView(client.Data(), client.width, client.height, view, static_cast<uint8_t*>(screen->pixels),
                  screen->w, screen->h, screen->pitch);
     } else {
         const int pitch = screen->w * int(sizeof(uint32_t));
         surface.staging.resize(size_t(screen->w) * size_t(screen->h));
-        DrawView(client.pixels.data(), client.width, client.height, view,
+        DrawView(client.Data(), client.width, client.height, view,
                  reinterpret_cast<uint8_t*>(surface.staging.data()), screen->w, screen->h, pitch);
         SDL_ConvertPixels(screen->w, screen->h, SDL_PIXELFORMAT_RGB888, surface.staging.data(), pitch,
                           screen->format->format, screen->pixels, screen->pitch);
     }
     if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
     SDL_UpdateWindowSurface(surface.window);
+    if (Lendable(screen, surface)) Lend(window, surface, screen);
 }
 
 HWND WindowOf(Uint32 windowId) {

@@ -11,6 +11,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -36,12 +37,21 @@ constexpr int MAX_CELL = 1024;             // larger requests are drawn at this 
 constexpr int DEFAULT_CELL_HEIGHT = 16;    // a height of 0 asks for the default size
 constexpr size_t MAX_UNUSED_FACES = 128;   // sizes kept after their last font is deleted
 constexpr size_t MAX_GLYPHS_PER_FACE = 2048;
+constexpr size_t RECENT_GLYPHS = 256;
+
+struct RecentGlyph {
+    uint32_t codePoint = 0;
+    const Glyph* glyph = nullptr;  // into the face's glyph table, which keeps it in place until cleared
+};
 
 struct CachedFace : FontFace {
     FontFile* file = nullptr;
     FT_Size size = nullptr;
     int users = 0;
     uint64_t lastUse = 0;
+    // In front of the glyph table, whose look-up costs two divisions: text
+    // asks for the same few code points over and over.
+    mutable std::array<RecentGlyph, RECENT_GLYPHS> recent;
 };
 
 using FaceKey = std::tuple<FontFile*, int, int>;  // file, height and width as requested (clamped)
@@ -174,6 +184,15 @@ void AppendRuns(Glyph& glyph, const FT_Bitmap& bitmap, int left, int top) {
             }
         }
     }
+    if (glyph.spans.empty()) return;
+    glyph.top = glyph.spans.front().y;
+    glyph.bottom = glyph.spans.back().y + 1;
+    glyph.left = glyph.spans.front().x0;
+    glyph.right = glyph.spans.front().x1;
+    for (const GlyphSpan& span : glyph.spans) {
+        glyph.left = std::min(glyph.left, span.x0);
+        glyph.right = std::max(glyph.right, span.x1);
+    }
 }
 
 }  // namespace
@@ -212,11 +231,20 @@ const FontFace* DefaultFace() {
 }
 
 const Glyph& FindGlyph(const FontFace* face, uint32_t codePoint) {
-    auto found = face->glyphs.find(codePoint);
-    if (found != face->glyphs.end()) return found->second;
-    if (face->glyphs.size() >= MAX_GLYPHS_PER_FACE) face->glyphs.clear();
-    Glyph& glyph = face->glyphs[codePoint];
     const auto* cached = static_cast<const CachedFace*>(face);
+    RecentGlyph& recent = cached->recent[codePoint % RECENT_GLYPHS];
+    if (recent.glyph != nullptr && recent.codePoint == codePoint) return *recent.glyph;
+    auto found = face->glyphs.find(codePoint);
+    if (found != face->glyphs.end()) {
+        recent = {codePoint, &found->second};
+        return found->second;
+    }
+    if (face->glyphs.size() >= MAX_GLYPHS_PER_FACE) {
+        face->glyphs.clear();
+        cached->recent.fill(RecentGlyph{});
+    }
+    Glyph& glyph = face->glyphs[codePoint];
+    recent = {codePoint, &glyph};
     FT_Face ftFace = cached->file->face;
     if (!ftFace || !cached->size) return glyph;
     FT_Activate_Size(cached->size);

@@ -17,9 +17,14 @@ struct GlyphSpan {
     int32_t x1;  // one past the last pixel
 };
 
-// A glyph rendered without smoothing, kept as runs so drawing is a few fills.
+// A glyph rendered without smoothing, kept as runs so drawing is a few fills,
+// with the box that holds them (relative to the cell; all zero when empty).
 struct Glyph {
     std::vector<GlyphSpan> spans;
+    int32_t top = 0;     // first row
+    int32_t bottom = 0;  // one past the last row
+    int32_t left = 0;    // first column
+    int32_t right = 0;   // one past the last column
 };
 
 // A face file at one cell size, shared by every font of that size. Only

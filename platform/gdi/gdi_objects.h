@@ -12,11 +12,18 @@
 
 namespace platform {
 
-// A 32-bit 0x00RRGGBB picture: a window's client area or a bitmap.
+// A 32-bit 0x00RRGGBB picture: a window's client area or a bitmap, width x
+// height pixels with rows end to end at Data(). The pixels are its own, or,
+// while a backend lends it memory that the display reads (the sdl backend's
+// window surface), that memory.
 struct Picture {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> pixels;
+    std::vector<uint32_t> pixels;  // its own storage, unused while lent
+    uint32_t* lent = nullptr;      // set and cleared by the lending backend only
+
+    uint32_t* Data() { return lent != nullptr ? lent : pixels.data(); }
+    const uint32_t* Data() const { return lent != nullptr ? lent : pixels.data(); }
 };
 
 enum class GdiKind { Brush, Bitmap, Font };

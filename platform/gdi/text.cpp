@@ -7,6 +7,8 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -29,6 +31,11 @@ const std::vector<uint32_t>& DecodeText(const char* text, int length) {
     static iconv_t converter = OpenConverter("UTF-32LE");
     static std::vector<uint32_t> codePoints;
     static std::vector<unsigned char> converted;
+    // Outlined text comes as the same string several times in a row.
+    static std::string decoded;
+    const std::string_view bytesGiven(length > 0 ? text : "", static_cast<size_t>(length));
+    if (bytesGiven == decoded) return codePoints;
+    decoded.assign(bytesGiven);
     codePoints.clear();
     converted.resize(4 * static_cast<size_t>(length));
     const auto* bytes = reinterpret_cast<const uint8_t*>(text);
@@ -64,8 +71,24 @@ void FillRun(Picture& picture, int64_t y, int64_t x0, int64_t x1, uint32_t pixel
     x0 = std::max<int64_t>(x0, 0);
     x1 = std::min<int64_t>(x1, picture.width);
     if (x0 >= x1) return;
-    uint32_t* row = picture.pixels.data() + y * picture.width;
+    uint32_t* row = picture.Data() + y * picture.width;
     std::fill(row + x0, row + x1, pixel);
+}
+
+// A glyph with its cell's top-left at (x, y): where its box lies wholly inside
+// the picture, as it nearly always does, its runs need no clipping.
+void DrawGlyph(Picture& picture, const Glyph& glyph, int64_t x, int64_t y, uint32_t pixel) {
+    if (y + glyph.top >= 0 && y + glyph.bottom <= picture.height && x + glyph.left >= 0 &&
+        x + glyph.right <= picture.width) {
+        uint32_t* pixels = picture.Data();
+        const int64_t origin = y * picture.width + x;
+        for (const GlyphSpan& span : glyph.spans) {
+            uint32_t* row = pixels + (origin + int64_t(span.y) * picture.width);
+            std::fill(row + span.x0, row + span.x1, pixel);
+        }
+        return;
+    }
+    for (const GlyphSpan& span : glyph.spans) FillRun(picture, y + span.y, x + span.x0, x + span.x1, pixel);
 }
 
 }  // namespace
@@ -102,10 +125,8 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
     for (int i = 0, n = 0; i < length && penX - margin < picture->width; ++n) {
         const int count = CharacterLength(bytes, i, length);
         const int64_t advance = count * cellWidth;
-        if (penX + advance + margin >= 0 && codePoints[n] != NO_CHARACTER) {
-            for (const GlyphSpan& span : FindGlyph(face, codePoints[n]).spans)
-                FillRun(*picture, top + span.y, penX + span.x0, penX + span.x1, ink);
-        }
+        if (penX + advance + margin >= 0 && codePoints[n] != NO_CHARACTER)
+            DrawGlyph(*picture, FindGlyph(face, codePoints[n]), penX, top, ink);
         penX += advance;
         i += count;
     }

@@ -150,7 +150,7 @@ int WINAPI SetDIBitsToDevice(HDC dc, int destX, int destY, DWORD width, DWORD he
         int64_t scan = topDown ? imageRow : imageHeight - 1 - imageRow;
         if (scan < bandStart || scan >= bandEnd) continue;
         const uint8_t* in = base + (scan - bandStart) * stride + sourceLeft * 2;
-        ExpandRow(in, target->pixels.data() + (top + row) * target->width + left, columns);
+        ExpandRow(in, target->Data() + (top + row) * target->width + left, columns);
     }
     MarkDrawn(context);
     return int(bandEnd - bandStart);
@@ -176,7 +176,7 @@ BOOL WINAPI BitBlt(HDC dest, int destX, int destY, int width, int height, HDC sr
     }
     // Whole rows of two pictures of one width lie end to end: one copy.
     if (columns == from->width && columns == to->width) {
-        std::memmove(to->pixels.data() + top * to->width, from->pixels.data() + sourceTop * from->width,
+        std::memmove(to->Data() + top * to->width, from->Data() + sourceTop * from->width,
                      size_t(rows * columns) * sizeof(uint32_t));
         return TRUE;
     }
@@ -185,8 +185,8 @@ BOOL WINAPI BitBlt(HDC dest, int destX, int destY, int width, int height, HDC sr
     bool upwards = from == to && top > sourceTop;
     for (int64_t i = 0; i < rows; ++i) {
         int64_t row = upwards ? rows - 1 - i : i;
-        const uint32_t* in = from->pixels.data() + (sourceTop + row) * from->width + sourceLeft;
-        uint32_t* out = to->pixels.data() + (top + row) * to->width + left;
+        const uint32_t* in = from->Data() + (sourceTop + row) * from->width + sourceLeft;
+        uint32_t* out = to->Data() + (top + row) * to->width + left;
         std::memmove(out, in, size_t(columns) * sizeof(uint32_t));
     }
     return TRUE;

@@ -22,7 +22,7 @@ void PaintBackground(HWND handle) {
     GdiObject* object = LookupObject(window->background);
     if (object != nullptr && object->kind == GdiKind::Brush) {
         uint32_t pixel = PixelOf(static_cast<BrushObject*>(object)->color);
-        std::fill(window->client.pixels.begin(), window->client.pixels.end(), pixel);
+        std::fill_n(window->client.Data(), size_t(window->client.width) * size_t(window->client.height), pixel);
         PresentWindow(*window);
     }
     window->invalid = false;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -441,6 +442,85 @@ TEST_F(SdlBackendTest, AltEnterAndF11SwitchFullscreenAndReachNoWindow) {
     }
     shown = Shown(width, height);
     EXPECT_TRUE(shown == picture) << "the window shows the picture again at once";
+}
+
+// Blits a width x height block of one colour into the window at (x, y) and
+// presents it.
+void PresentBlock(HWND window, int x, int y, int width, int height, uint32_t colour) {
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(memory, width, height);
+    SelectObject(memory, bitmap);
+    std::vector<uint32_t>& block = platform::TargetPicture(platform::LookupDC(memory))->pixels;
+    std::fill(block.begin(), block.end(), colour);
+    HDC dc = GetDC(window);
+    BitBlt(dc, x, y, width, height, memory, 0, 0, SRCCOPY);
+    ReleaseDC(window, dc);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+}
+
+// The window's client picture, read back through a window DC.
+std::vector<uint32_t> ClientPicture(HWND window) {
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(memory, 640, 480);
+    SelectObject(memory, bitmap);
+    HDC dc = GetDC(window);
+    BitBlt(memory, 0, 0, 640, 480, dc, 0, 0, SRCCOPY);
+    ReleaseDC(window, dc);
+    std::vector<uint32_t> picture = platform::TargetPicture(platform::LookupDC(memory))->pixels;
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+    return picture;
+}
+
+// At scale 1 the client's picture lives in the window's surface; switching to
+// fullscreen gives it a surface of another size and back, and each time the
+// picture must come along: what was drawn before stays, and what is drawn
+// after lands on it.
+TEST_F(SdlBackendTest, PictureSurvivesFullscreenAndBackAtScaleOne) {
+    std::vector<uint32_t> expected = PresentPattern();
+    auto pixelsOfWindow = [this] {
+        HDC dc = GetDC(window);
+        const uint32_t* pixels = platform::TargetPicture(platform::LookupDC(dc))->Data();
+        ReleaseDC(window, dc);
+        return pixels;
+    };
+    EXPECT_EQ(pixelsOfWindow(), SDL_GetWindowSurface(sdlWindow)->pixels) << "the surface holds the picture";
+    auto paint = [&](int x, int y, uint32_t colour) {
+        PresentBlock(window, x, y, 30, 20, colour);
+        for (int row = y; row < y + 20; ++row) std::fill_n(expected.begin() + row * 640 + x, 30, colour);
+    };
+    auto switchFullscreen = [this] {
+        PushKey(SDLK_F11, true);
+        PushKey(SDLK_F11, false);
+        PumpAll();
+    };
+
+    switchFullscreen();
+    ASSERT_TRUE(FullscreenOn(sdlWindow));
+    paint(100, 50, 0x123456);
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> shown = Shown(width, height);
+    ASSERT_EQ(width, 1024);
+    ASSERT_EQ(height, 768);
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            ASSERT_EQ(shown[size_t(y + 144) * 1024 + x + 192], expected[size_t(y) * 640 + x]) << "at " << x << "," << y;
+        }
+    }
+    EXPECT_TRUE(ClientPicture(window) == expected);
+
+    switchFullscreen();
+    ASSERT_FALSE(FullscreenOn(sdlWindow));
+    EXPECT_TRUE(Shown(width, height) == expected) << "the picture drawn while fullscreen, back in the window";
+    paint(600, 450, 0xABCDEF);
+    shown = Shown(width, height);
+    ASSERT_EQ(width, 640);
+    ASSERT_EQ(height, 480);
+    EXPECT_TRUE(shown == expected);
+    EXPECT_TRUE(ClientPicture(window) == expected);
+    EXPECT_EQ(pixelsOfWindow(), SDL_GetWindowSurface(sdlWindow)->pixels) << "the new surface holds it again";
 }
 
 // Where SDL can show no box (no display, no zenity), the notice goes to

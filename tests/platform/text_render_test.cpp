@@ -245,4 +245,27 @@ TEST_F(TextOutTest, FontCacheChurnKeepsLiveFontsIntact) {
     EXPECT_EQ(platform::LiveGdiObjects(), objectsBefore + 2 + 5);
 }
 
+// Every Hangul syllable of CP949's main block (2350, more than a face keeps)
+// drawn in one font, each followed by a text drawn before them: the text
+// draws the same all along, also right after the face has dropped its glyphs.
+TEST_F(TextOutTest, FaceThatDropsItsGlyphsDrawsThemAgainAlike) {
+    HFONT font = Font(16, 8);
+    const char text[] = "S\xB0\xD4\xC0\xD3";  // S게임
+    Canvas before(100, 20, BACKDROP), after(100, 20, BACKDROP), scratch(16, 16, BACKDROP);
+    Prepare(before, font);
+    PutText(before.dc(), 1, 1, text);
+    ASSERT_GT(before.Count(INK_PIXEL), 0);
+    Prepare(scratch, font);
+    Prepare(after, font);
+    for (int lead = 0xB0; lead <= 0xC8; ++lead) {
+        for (int trail = 0xA1; trail <= 0xFE; ++trail) {
+            const char syllable[] = {static_cast<char>(lead), static_cast<char>(trail), '\0'};
+            PutText(scratch.dc(), 0, 0, syllable);
+            after.Fill(BACKDROP);
+            PutText(after.dc(), 1, 1, text);
+            ASSERT_TRUE(SamePicture(after, before)) << "after " << std::hex << lead << trail;
+        }
+    }
+}
+
 }  // namespace
