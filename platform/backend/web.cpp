@@ -137,7 +137,7 @@ void ShowSurface(HWND, int showCommand) { JsShowCanvas(showCommand == SW_HIDE ? 
 void Present(HWND, const Picture& client) {
     size_t count = size_t(client.width) * client.height;
     State.rgba.resize(count);
-    const uint32_t* in = client.pixels.data();
+    const uint32_t* in = client.Data();
     uint32_t* out = State.rgba.data();
     const v128_t opaque = wasm_i32x4_splat(int32_t(0xFF000000u));
     size_t i = 0;
