@@ -14,13 +14,10 @@ cmake -S . -B build -DPPIYAK_TESTS=ON -DPPIYAK_BENCH=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-echo "== Windows cross-build"
+echo "== Windows cross-build; the shared tests and the .exe under Wine"
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 cmake --build build-win -j"$jobs"
 bash scripts/windows-test.sh
-
-echo "== the tests shared with Windows, cross-built and run under Wine"
-bash scripts/windows-tests.sh
 
 echo "== the browser build in chromium"
 bash scripts/web-test.sh
