@@ -60,17 +60,13 @@ if apt-cache show libclang-rt-14-dev >/dev/null 2>&1; then CLANG_PACKAGES+=(libc
 # clang, dpkg-dev for the Debian package.
 TEST_PACKAGES=("${PLAY_PACKAGES[@]}" g++-mingw-w64-x86-64 xvfb xdotool imagemagick
                "${CLANG_PACKAGES[@]}" dpkg-dev)
-# What running Windows programs under Wine needs.
-WINE_PACKAGES=(wine wine64 xvfb)
-# What the tests shared with Windows need: the cross-compiler, GoogleTest's
-# sources to build for it, and Wine.
-WINE_TEST_PACKAGES=("${PLAY_PACKAGES[@]}" g++-mingw-w64-x86-64 googletest "${WINE_PACKAGES[@]}")
 # What the Windows package needs on top: the cross-compiler and zip.
 WINDOWS_PACKAGES=("${PLAY_PACKAGES[@]}" g++-mingw-w64-x86-64 zip)
-# What the Windows tests need: the cross-compiler, Wine, an X server with
-# xdotool, xwininfo and ImageMagick, and the locale sources for a Korean locale.
-WINDOWS_TEST_PACKAGES=("${PLAY_PACKAGES[@]}" g++-mingw-w64-x86-64 wine wine64 xvfb xdotool x11-utils imagemagick
-                       locales)
+# What the Windows tests need: the cross-compiler, GoogleTest's sources to
+# build for it, Wine, an X server with xdotool, xwininfo and ImageMagick, and
+# the locale sources for a Korean locale.
+WINDOWS_TEST_PACKAGES=("${PLAY_PACKAGES[@]}" g++-mingw-w64-x86-64 googletest wine wine64 xvfb xdotool x11-utils
+                       imagemagick locales)
 # What the browser build needs on top of playing: Debian's emscripten with the
 # node modules its optimizer runs on, apt-get source's unpacker, python3 for
 # the server (the embedded font comes with the play packages).

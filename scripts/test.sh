@@ -34,16 +34,15 @@ windows_build() {
 }
 
 # One line a phase: phase NAME [after=OTHER,...] COMMAND... The soak, the
-# longest, starts as soon as the build is there; the package, then the .exe
-# under Wine (which takes its art from build/), wait for the suite so that no
-# two phases configure build/ at once.
+# longest, starts as soon as the build is there; the package, then the Wine
+# tests (whose .exe checks take the art from build/), wait for the suite so
+# that no two phases configure build/ at once.
 phase build                        native_build
 phase tests       after=build      ctest --test-dir build --output-on-failure -j"$JOBS"
 phase soak        after=build      bash scripts/soak.sh
 phase package     after=tests      bash tests/packaging/deb_test.sh build
 phase windows     windows_build
-phase wine-shared after=windows    bash scripts/windows-tests.sh
-phase wine-exe    after=package,windows bash scripts/windows-test.sh
+phase wine        after=package,windows bash scripts/windows-test.sh
 phase web                          bash scripts/web-test.sh
 phase sanitizers                   bash scripts/sanitize.sh
 phase fuzz                         bash scripts/fuzz.sh

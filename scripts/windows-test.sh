@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The Windows tests: the game cross-built with mingw-w64 and run under Wine on a
-# private Xvfb (tests/windows/). The native build supplies the art and the art
-# tool; Wine's prefix and a Korean locale are kept in build-win/ between runs.
+# The Windows tests, under Wine on a private Xvfb (tests/windows/): the tests
+# shared with our layer, cross-built into build-win-tests/, then the game
+# cross-built into build-win/ and its .exe checked. The native build supplies
+# the art and the art tool; Wine's prefix and a Korean locale are kept in
+# build-win/ between runs. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -9,10 +11,16 @@ install_missing "${WINDOWS_TEST_PACKAGES[@]}"
 jobs="$(nproc)"
 [ "$jobs" -gt 6 ] && jobs=6
 
-cmake -S . -B build
+cmake -S . -B build >/dev/null
 cmake --build build -j"$jobs" --target ppiyak_art_files ppiyak-art
-cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+cmake -S . -B build-win-tests -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DPPIYAK_WIN32_TESTS=ON >/dev/null
+cmake --build build-win-tests -j"$jobs" --target ppiyak_win32_tests
+cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
 cmake --build build-win -j"$jobs" --target ppiyakkwang
 
+status=0
+echo "== the tests shared with our layer, under Wine"
+bash tests/windows/shared_tests_under_wine.sh build-win-tests/win32-tests build-win || status=1
 echo "== the .exe under Wine"
-bash tests/windows/exe_under_wine.sh build-win/app/ppiyakkwang.exe build/art build/tools/ppiyak-art build-win
+bash tests/windows/exe_under_wine.sh build-win/app/ppiyakkwang.exe build/art build/tools/ppiyak-art build-win || status=1
+exit "$status"

@@ -12,51 +12,27 @@ set -u
 exe="$(realpath "$1")"
 art="$(realpath "$2")"
 art_tool="$(realpath "$3")"
-cache="$(realpath "$4")"
-for tool in wine wineserver Xvfb xdotool xwininfo import convert compare localedef; do
+. "$(dirname "$0")/wine_session.sh"
+for tool in xdotool xwininfo import convert compare; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
-work="$(mktemp -d)"
-xvfb=""
 game=""
 cleanup() {
   [ -n "$game" ] && kill "$game" 2>/dev/null
-  [ -n "$xvfb" ] && { wineserver -k 2>/dev/null; kill "$xvfb" 2>/dev/null; }
+  wine_session_end
   rm -rf "$work"
 }
-trap cleanup EXIT
 die() {
   echo "FAIL: $*"
   exit 1
 }
 step() { echo "-- $* ($SECONDS s)"; }
 
-# The game's texts are CP949, so Wine runs in a Korean locale: one built for
-# this folder, as the system may have none.
-mkdir -p "$cache/locale"
-if [ ! -d "$cache/locale/ko_KR.UTF-8" ]; then
-  localedef -i ko_KR -f UTF-8 "$cache/locale/ko_KR.UTF-8" || die "cannot build the Korean locale"
-fi
-# No .NET or HTML engine: the game needs neither, and without this the first
-# start would stop at a dialog offering to download them.
-export WINEPREFIX="$cache/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# A command prefix, not a function: a backgrounded wine keeps the pid it is started with.
-korean=(env LOCPATH="$cache/locale" LC_ALL=ko_KR.UTF-8)
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>"$work/xvfb.err" &
-xvfb=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || die "Xvfb did not start: $(cat "$work/xvfb.err")"
-export DISPLAY=":$(cat "$work/display")"
-
-# The first start makes the prefix. With no window manager a managed window
-# stalls at DestroyWindow: Wine is told to leave its windows unmanaged.
-step "Wine prefix"
-"${korean[@]}" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || die "wine reg failed"
+step "Wine session"
+wine_session_start "$4" || exit 1
+work="$(mktemp -d)"
+trap cleanup EXIT
 
 # What the client should show where nothing is drawn over the background: each
 # 6-bit palette colour cut to 5 bits and widened by bit replication. pcx2png
