@@ -19,8 +19,8 @@ native_build() {
   cmake --build build -j"$JOBS"
 }
 
-# Configured twice: the second configure must not warn (it once called the
-# toolchain file unused).
+# The game cross-built, configured twice (the second configure must not warn:
+# it once called the toolchain file unused), and the tests shared with Windows.
 windows_build() {
   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
   local again
@@ -31,6 +31,7 @@ windows_build() {
     return 1
   fi
   cmake --build build-win -j"$JOBS"
+  bash scripts/windows-test.sh --cross-build-only
 }
 
 # One line a phase: phase NAME [after=OTHER,...] COMMAND... The soak, the

@@ -3,7 +3,8 @@
 # shared with our layer, cross-built into build-win-tests/, then the game
 # cross-built into build-win/ and its .exe checked. The native build supplies
 # the art and the art tool; Wine's prefix and a Korean locale are kept in
-# build-win/ between runs. Exits non-zero on any failure.
+# build-win/ between runs. Exits non-zero on any failure; with
+# --cross-build-only it builds the two and stops.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -11,12 +12,15 @@ install_missing "${WINDOWS_TEST_PACKAGES[@]}"
 jobs="$(nproc)"
 [ "$jobs" -gt 6 ] && jobs=6
 
-cmake -S . -B build >/dev/null
-cmake --build build -j"$jobs" --target ppiyak_art_files ppiyak-art
 cmake -S . -B build-win-tests -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DPPIYAK_WIN32_TESTS=ON >/dev/null
 cmake --build build-win-tests -j"$jobs" --target ppiyak_win32_tests
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
 cmake --build build-win -j"$jobs" --target ppiyakkwang
+# The test command builds both ahead, beside the native build, and runs the
+# rest once build/ is free.
+[ "${1:-}" = "--cross-build-only" ] && exit 0
+cmake -S . -B build >/dev/null
+cmake --build build -j"$jobs" --target ppiyak_art_files ppiyak-art
 
 status=0
 echo "== the tests shared with our layer, under Wine"
