@@ -56,10 +56,6 @@ PLAY_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libfreetype-dev libf
 # dependencies on Ubuntu 22.04.
 CLANG_PACKAGES=(clang-14)
 if apt-cache show libclang-rt-14-dev >/dev/null 2>&1; then CLANG_PACKAGES+=(libclang-rt-14-dev); fi
-# What the tests need on top: the Windows cross-build, the real-window rig,
-# clang, dpkg-dev for the Debian package.
-TEST_PACKAGES=("${PLAY_PACKAGES[@]}" g++-mingw-w64-x86-64 xvfb xdotool imagemagick
-               "${CLANG_PACKAGES[@]}" dpkg-dev)
 # What the Windows package needs on top: the cross-compiler and zip.
 WINDOWS_PACKAGES=("${PLAY_PACKAGES[@]}" g++-mingw-w64-x86-64 zip)
 # What the Windows tests need: the cross-compiler, GoogleTest's sources to
@@ -71,6 +67,14 @@ WINDOWS_TEST_PACKAGES=("${PLAY_PACKAGES[@]}" g++-mingw-w64-x86-64 googletest win
 # node modules its optimizer runs on, apt-get source's unpacker, python3 for
 # the server (the embedded font comes with the play packages).
 WEB_PACKAGES=("${PLAY_PACKAGES[@]}" emscripten node-acorn dpkg-dev python3)
-# What the browser tests need on top: chromium (npm for playwright-core is
-# checked by command, as some builds of node bring their own).
+# What the browser tests need on top: chromium, and npm for playwright-core
+# (asked for by command: some builds of node bring their own npm, and
+# Debian's npm package would conflict with them).
 WEB_TEST_PACKAGES=("${WEB_PACKAGES[@]}" chromium)
+command -v npm >/dev/null || WEB_TEST_PACKAGES+=(npm)
+# What the test command needs, installed before its phases start side by side
+# (two installs at once would wait on each other's dpkg lock): the real-window
+# rig, clang, dpkg-dev for the Debian package, and all that the Windows and
+# browser tests need.
+TEST_PACKAGES=("${PLAY_PACKAGES[@]}" xvfb xdotool imagemagick "${CLANG_PACKAGES[@]}" dpkg-dev
+               "${WINDOWS_TEST_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}")

@@ -6,8 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
 install_missing "${WEB_TEST_PACKAGES[@]}"
-# npm comes with some builds of node itself; Debian has it as a package of its own.
-command -v npm >/dev/null || install_missing npm
 . scripts/web-build.sh
 start=$SECONDS
 # The machine may be shared: no more than six compilers at once.
