@@ -38,24 +38,13 @@ fi
 start() {
   "$probe" "$work/pattern.ppm" >"$work/log" 2>"$work/err" &
   pid=$!
-  window=""
-  for _ in $(seq 100); do
-    window="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)"
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || die "the probe ended before showing a window: $(cat "$work/err")"
-    sleep 0.1
-  done
-  [ -n "$window" ] || die "no window appeared"
+  window="$(window_of "$pid" 10)" || die "no window appeared: $(cat "$work/err")"
   sleep 0.3
   xdotool windowfocus --sync "$window"
 }
 stop() {
   xdotool key alt+F4
-  for _ in $(seq 30); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && die "the probe still runs 3 s after Alt+F4"
+  ends_within "$pid" 3 || die "the probe still runs 3 s after Alt+F4"
   wait "$pid"
   pid=""
 }

@@ -44,14 +44,7 @@ if [ -n "${ASAN_OPTIONS:-}" ]; then
 fi
 SDL_VIDEODRIVER=x11 PPIYAKKWANG_BACKEND=sdl "$game" 2>"$work/game.err" &
 pid=$!
-window=""
-for _ in $(seq 100); do
-  window="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)"
-  [ -n "$window" ] && break
-  kill -0 "$pid" 2>/dev/null || die "the game ended before showing a window: $(cat "$work/game.err")"
-  sleep 0.1
-done
-[ -n "$window" ] || die "no window appeared"
+window="$(window_of "$pid" 10)" || die "no window appeared: $(cat "$work/game.err")"
 title="$(xdotool getwindowname "$window")"
 [ "$title" = "삐약쾅!!" ] || die "the window is titled '$title'"
 
@@ -98,11 +91,7 @@ for key in alt F10; do
 done
 
 xdotool key alt+F4
-for _ in $(seq 30); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && die "the game still runs 3 s after Alt+F4"
+ends_within "$pid" 3 || die "the game still runs 3 s after Alt+F4"
 wait "$pid"
 status=$?
 pid=""

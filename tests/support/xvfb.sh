@@ -1,7 +1,8 @@
 # A private X server for the test scripts (sourced). start_xvfb SCREEN starts
 # Xvfb with a screen of SCREEN (e.g. 1024x768x24) on a display it picks itself,
 # waits until it accepts connections, and sets DISPLAY and XVFB_PID;
-# stop_xvfb ends it. Needs Xvfb and xdotool.
+# stop_xvfb ends it; window_of and ends_within wait for a program's window and
+# for its end. Needs Xvfb and xdotool.
 #
 # With -displayfd the server takes the first free display and writes its number
 # once it listens, so other X servers on the machine cannot race us for a
@@ -53,4 +54,27 @@ stop_xvfb() {
     wait "$XVFB_PID" 2>/dev/null
   fi
   XVFB_PID=""
+}
+
+# Prints the oldest visible window of process PID once it has one, within
+# SECONDS; fails, printing nothing, when the process ends first or time runs out.
+window_of() {
+  local pid="$1" seconds="$2" window
+  for _ in $(seq $((seconds * 10))); do
+    window="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort -n | head -n 1)"
+    [ -n "$window" ] && { echo "$window"; return 0; }
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# Succeeds once process PID has ended, within SECONDS.
+ends_within() {
+  local pid="$1" seconds="$2"
+  for _ in $(seq $((seconds * 10))); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  ! kill -0 "$pid" 2>/dev/null
 }

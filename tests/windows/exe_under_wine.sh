@@ -85,15 +85,8 @@ start_game() {
   "${korean[@]}" wine "$exe" >"$work/game.out" 2>&1 &
   game=$!
   cd - >/dev/null
-  window=""
-  for _ in $(seq 300); do
-    # The oldest window, before any box the game may open.
-    window="$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | sort -n | head -n 1)"
-    [ -n "$window" ] && break
-    kill -0 "$game" 2>/dev/null || die "the game ended before showing a window: $(cat "$work/game.out")"
-    sleep 0.1
-  done
-  [ -n "$window" ] || die "no window appeared"
+  # The oldest window, before any box the game may open.
+  window="$(window_of "$game" 30)" || die "no window appeared: $(cat "$work/game.out")"
 }
 
 # Waits until the frames keep changing: two client pictures half a second apart differ.
@@ -108,11 +101,7 @@ expect_frames_change() {
 expect_alt_f4_exits() {
   xdotool windowfocus --sync "$window" 2>/dev/null
   xdotool key alt+F4
-  for _ in $(seq 30); do
-    kill -0 "$game" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$game" 2>/dev/null && die "the game still runs 3 s after Alt+F4"
+  ends_within "$game" 3 || die "the game still runs 3 s after Alt+F4"
   wait "$game"
   local status=$?
   game=""
