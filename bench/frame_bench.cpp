@@ -13,6 +13,7 @@
 #include "app/stage.h"
 #include "assets/sprite_bank.h"
 #include "bench/game_setup.h"
+#include "bench/stage_frame.h"
 #include "game/attack.h"
 #include "game/chicken.h"
 #include "game/mob.h"
@@ -66,25 +67,9 @@ struct Stage {
     int quotaPercent;
 };
 
-// The stage banner's sizes of a stage's first 98 frames, one per call.
-int NextBannerSize() {
-    static int tick = 1;
-    tick = tick < 99 ? tick + 1 : 2;
-    return tick <= 50 ? tick : 100 - tick;
-}
-
 void FrameWork(const Stage& stage) {
     PumpMessages();
-    PlayerChicken.Update();
-    for (Mob& mob : MobPool) {
-        mob.Update();
-    }
-    CopyBackground();
-    for (Mob& mob : MobPool) {
-        mob.Draw();
-    }
-    const int32_t liveMobs = CountLiveMobs();
-    PlayerChicken.Draw();
+    const int32_t liveMobs = PlaySpriteSteps();
     PresentFrame();
 
     DrawHud(stage.number, stage.mobCount, stage.quotaPercent, liveMobs);

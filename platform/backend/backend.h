@@ -23,6 +23,9 @@ struct BackendHooks {
     void (*showSurface)(HWND window, int showCommand);
     // Puts the window's client picture on its screen.
     void (*present)(HWND window, const Picture& client);
+    // Returns once the display has stopped reading the window's client
+    // picture from an earlier present, so that it may be drawn into.
+    void (*waitForDisplay)(HWND window);
     // Turns the system's pending events into messages; returns at once.
     void (*pollEvents)();
     // Waits until the system has delivered at least one event. False when no

@@ -22,9 +22,7 @@ struct HeadlessState {
 HeadlessState& State() {
     static HeadlessState state = [] {
         HeadlessState s;
-        s.screen.width = HEADLESS_WIDTH;
-        s.screen.height = HEADLESS_HEIGHT;
-        s.screen.pixels.assign(size_t(HEADLESS_WIDTH) * HEADLESS_HEIGHT, 0);
+        s.screen.Allocate(HEADLESS_WIDTH, HEADLESS_HEIGHT);
         return s;
     }();
     return state;
@@ -63,9 +61,12 @@ void ShowMessageBox(const char* text, const char* caption, unsigned type) {
     std::fprintf(stderr, "%s: %s\n", Cp949ToUtf8(caption).c_str(), Cp949ToUtf8(text).c_str());
 }
 
+// The picture is copied out at once; nothing reads it afterwards.
+void ReadsNoPicture(HWND) {}
+
 }  // namespace
 
-const BackendHooks HeadlessBackend = {OpenSurface, CloseSurface, ShowSurface, Present,
+const BackendHooks HeadlessBackend = {OpenSurface, CloseSurface, ShowSurface, Present, ReadsNoPicture,
                                       PollEvents,  WaitEvents,   ReadClock,   ShowMessageBox};
 
 const Picture& HeadlessScreen() { return State().screen; }

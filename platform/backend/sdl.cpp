@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "backend/backend.h"
+#include "backend/sdl_handover.h"
 #include "backend/sdl_keys.h"
 #include "backend/sdl_view.h"
 #include "text_encoding.h"
@@ -34,9 +35,14 @@ struct SdlWindow {
     bool fullscreen = false;
     std::vector<uint32_t> staging;  // the view, for a surface in another format
     uint32_t* lent = nullptr;       // the surface's pixels while the client's picture lives in them
+    std::vector<uint64_t> shown;    // the stamps of the lent picture's rows the display has; empty: none
 };
 
 std::map<HWND, SdlWindow> Surfaces;
+// Whether the driver's window surfaces are plain memory that SDL hands to the
+// display itself (x11's shared memory, the invisible drivers' own): then the
+// rows of a present are handed over on a thread of their own.
+bool HandsOverAside = false;
 // Keys whose press the backend kept: their repeats and release are kept too.
 std::set<SDL_Scancode> KeptKeys;
 
@@ -84,8 +90,11 @@ bool StartVideo(std::string& failure) {
     // with the server), it is handed to the display as it is, not uploaded
     // into a texture and copied by a renderer; others keep SDL's choice.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (SDL_strcmp(driver, "x11") == 0 || ShowsNothing(driver)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    HandsOverAside = SDL_strcmp(driver, "x11") == 0 || ShowsNothing(driver);
+    if (HandsOverAside) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // At exit the hand-over thread ends before SDL does.
     std::atexit(SDL_Quit);
+    std::atexit(StopHandOver);
     return true;
 }
 
@@ -110,6 +119,23 @@ void Lend(HWND handle, SdlWindow& surface, SDL_Surface* screen) {
     if (window == nullptr) return;
     surface.lent = static_cast<uint32_t*>(screen->pixels);
     window->client.lent = surface.lent;
+    surface.shown = window->client.stamps;
+}
+
+// The runs of the client's rows that changed since the display last had
+// them, as rectangles of the surface; every row when it has nothing yet.
+std::vector<SDL_Rect> ChangedRows(const Picture& client, const std::vector<uint64_t>& shown) {
+    std::vector<SDL_Rect> runs;
+    const bool all = shown.size() != client.stamps.size();
+    for (int y = 0; y < client.height; ++y) {
+        if (!all && client.stamps[size_t(y)] == shown[size_t(y)]) continue;
+        if (!runs.empty() && runs.back().y + runs.back().h == y) {
+            ++runs.back().h;
+        } else {
+            runs.push_back({0, y, client.width, 1});
+        }
+    }
+    return runs;
 }
 
 // The client's picture back in its own storage, before SDL drops the surface.
@@ -120,6 +146,7 @@ void TakeBack(HWND handle, SdlWindow& surface) {
         window->client.lent = nullptr;
     }
     surface.lent = nullptr;
+    surface.shown.clear();
 }
 
 // Desktop fullscreen keeps the display's mode; the picture is scaled to fit.
@@ -138,10 +165,12 @@ void SetFullscreen(HWND handle, SdlWindow& surface, bool on) {
         SDL_SetWindowSize(surface.window, surface.width * surface.scale, surface.height * surface.scale);
         SDL_SetWindowPosition(surface.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
+    surface.shown.clear();
     if (const Window* window = LookupWindow(handle)) Present(handle, window->client);
 }
 
 bool OpenSurface(HWND window, const char* title, int width, int height, std::string& failure) {
+    WaitForHandOver();
     if (!StartVideo(failure)) return false;
     SdlWindow surface;
     surface.width = width;
@@ -163,6 +192,7 @@ bool OpenSurface(HWND window, const char* title, int width, int height, std::str
 }
 
 void CloseSurface(HWND window) {
+    WaitForHandOver();
     auto it = Surfaces.find(window);
     if (it == Surfaces.end()) return;
     TakeBack(window, it->second);
@@ -171,6 +201,7 @@ void CloseSurface(HWND window) {
 }
 
 void ShowSurface(HWND window, int showCommand) {
+    WaitForHandOver();
     auto it = Surfaces.find(window);
     if (it == Surfaces.end()) return;
     SDL_Window* w = it->second.window;
@@ -186,13 +217,28 @@ void ShowSurface(HWND window, int showCommand) {
 
 // The client picture, scaled to fit, straight into the window's surface,
 // which SDL then hands to the display. A lent surface already holds the
-// picture: presenting it is only the hand-over.
+// picture: presenting it is only the hand-over of the rows that changed, on
+// the hand-over thread unless the whole picture goes (the first time, after
+// an exposure or a resize), which is handed over here to learn at once
+// whether SDL still takes the surface.
 void Present(HWND window, const Picture& client) {
     auto it = Surfaces.find(window);
     if (it == Surfaces.end() || client.width != it->second.width || client.height != it->second.height) return;
     SdlWindow& surface = it->second;
+    if (HandOverRefused()) surface.shown.clear();
     if (surface.lent != nullptr) {
-        if (SDL_UpdateWindowSurface(surface.window) == 0) return;
+        const bool whole = surface.shown.empty();
+        std::vector<SDL_Rect> changed = ChangedRows(client, surface.shown);
+        if (changed.empty()) return;
+        if (HandsOverAside && !whole) {
+            HandOver(surface.window, std::move(changed));
+            surface.shown = client.stamps;
+            return;
+        }
+        if (SDL_UpdateWindowSurfaceRects(surface.window, changed.data(), int(changed.size())) == 0) {
+            surface.shown = client.stamps;
+            return;
+        }
         // SDL refuses a surface that a resize has made stale, and frees it at
         // the next SDL_GetWindowSurface: the picture leaves it first.
         TakeBack(window, surface);
@@ -216,6 +262,8 @@ void Present(HWND window, const Picture& client) {
     SDL_UpdateWindowSurface(surface.window);
     if (Lendable(screen, surface)) Lend(window, surface, screen);
 }
+
+void WaitForDisplay(HWND) { WaitForHandOver(); }
 
 HWND WindowOf(Uint32 windowId) {
     SDL_Window* w = SDL_GetWindowFromID(windowId);
@@ -278,13 +326,18 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
     HWND window = WindowOf(event.windowID);
     switch (event.event) {
     case SDL_WINDOWEVENT_EXPOSED: {
+        // The display may have lost the picture: the next present sends all of it.
         Window* w = LookupWindow(window);
         if (w != nullptr) w->invalid = true;
+        auto it = Surfaces.find(window);
+        if (it != Surfaces.end()) it->second.shown.clear();
         break;
     }
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
         // A new size is a new surface: the last picture goes on it at once.
         Window* w = LookupWindow(window);
+        auto it = Surfaces.find(window);
+        if (it != Surfaces.end()) it->second.shown.clear();
         if (w != nullptr) Present(window, w->client);
         break;
     }
@@ -321,12 +374,14 @@ void HandleEvent(const SDL_Event& event) {
 }
 
 void PollEvents() {
+    WaitForHandOver();
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) HandleEvent(event);
 }
 
 bool WaitEvents() {
+    WaitForHandOver();
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
     SDL_Event event;
     if (SDL_WaitEvent(&event) == 0) return false;
@@ -341,6 +396,7 @@ uint32_t ReadClock() {
 }
 
 void ShowMessageBox(const char* text, const char* caption, unsigned) {
+    WaitForHandOver();
     SDL_Window* owner = Surfaces.empty() ? nullptr : Surfaces.rbegin()->second.window;
     const std::string utf8Caption = Cp949ToUtf8(caption);
     const std::string utf8Text = Cp949ToUtf8(text);
@@ -352,7 +408,7 @@ void ShowMessageBox(const char* text, const char* caption, unsigned) {
 
 }  // namespace
 
-const BackendHooks SdlBackend = {OpenSurface, CloseSurface, ShowSurface, Present,
+const BackendHooks SdlBackend = {OpenSurface, CloseSurface, ShowSurface, Present, WaitForDisplay,
                                  PollEvents,  WaitEvents,   ReadClock,   ShowMessageBox};
 
 }  // namespace platform

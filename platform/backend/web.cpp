@@ -198,9 +198,12 @@ void ShowMessageBox(const char* text, const char* caption, unsigned) {
     JsAlert(Cp949ToUtf8(caption).c_str(), Cp949ToUtf8(text).c_str());
 }
 
+// The picture is copied out at once; nothing reads it afterwards.
+void ReadsNoPicture(HWND) {}
+
 }  // namespace
 
-const BackendHooks WebBackend = {OpenSurface, CloseSurface, ShowSurface, Present,
+const BackendHooks WebBackend = {OpenSurface, CloseSurface, ShowSurface, Present, ReadsNoPicture,
                                  PollEvents,  WaitEvents,   ReadClock,   ShowMessageBox};
 
 const BackendHooks& ScreenBackend = WebBackend;

@@ -10,21 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "picture.h"  // beside this header: tests reach it from the project root
+
 namespace platform {
-
-// A 32-bit 0x00RRGGBB picture: a window's client area or a bitmap, width x
-// height pixels with rows end to end at Data(). The pixels are its own, or,
-// while a backend lends it memory that the display reads (the sdl backend's
-// window surface), that memory.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;  // its own storage, unused while lent
-    uint32_t* lent = nullptr;      // set and cleared by the lending backend only
-
-    uint32_t* Data() { return lent != nullptr ? lent : pixels.data(); }
-    const uint32_t* Data() const { return lent != nullptr ? lent : pixels.data(); }
-};
 
 enum class GdiKind { Brush, Bitmap, Font };
 
@@ -82,8 +70,8 @@ inline uint32_t PixelOf(COLORREF color) {
     return (uint32_t(GetRValue(color)) << 16) | (uint32_t(GetGValue(color)) << 8) | GetBValue(color);
 }
 
-// The picture a DC draws into: the window's client area or the selected bitmap;
-// null when there is none.
+// The picture a DC draws into: the window's client area (once its display has
+// stopped reading it) or the selected bitmap; null when there is none.
 Picture* TargetPicture(DeviceContext* dc);
 
 }  // namespace platform

@@ -57,9 +57,7 @@ const StockSet& Stock() {
         font->charSet = ANSI_CHARSET;
         s.systemFont = AddStock(font);
         auto* bitmap = new BitmapObject();
-        bitmap->picture.width = 1;
-        bitmap->picture.height = 1;
-        bitmap->picture.pixels.assign(1, 0);
+        bitmap->picture.Allocate(1, 1);
         s.defaultBitmap = AddStock(bitmap);
         return s;
     }();
@@ -160,7 +158,9 @@ Picture* TargetPicture(DeviceContext* dc) {
     if (dc == nullptr) return nullptr;
     if (dc->window != nullptr) {
         Window* window = LookupWindow(dc->window);
-        return window == nullptr ? nullptr : &window->client;
+        if (window == nullptr) return nullptr;
+        WaitForDisplay(*window);
+        return &window->client;
     }
     return dc->bitmap == nullptr ? nullptr : &dc->bitmap->picture;
 }
@@ -232,9 +232,7 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height) {
     if (LookupDC(dc) == nullptr || width <= 0 || height <= 0) return nullptr;
     if (size_t(width) * size_t(height) > MAX_BITMAP_PIXELS) return nullptr;
     auto bitmap = std::make_unique<BitmapObject>();
-    bitmap->picture.width = width;
-    bitmap->picture.height = height;
-    bitmap->picture.pixels.assign(size_t(width) * size_t(height), 0);
+    bitmap->picture.Allocate(width, height);
     return AddObject(std::move(bitmap));
 }
 

@@ -71,8 +71,7 @@ void FillRun(Picture& picture, int64_t y, int64_t x0, int64_t x1, uint32_t pixel
     x0 = std::max<int64_t>(x0, 0);
     x1 = std::min<int64_t>(x1, picture.width);
     if (x0 >= x1) return;
-    uint32_t* row = picture.Data() + y * picture.width;
-    std::fill(row + x0, row + x1, pixel);
+    std::fill(picture.Row(y) + x0, picture.Row(y) + x1, pixel);
 }
 
 // A glyph with its cell's top-left at (x, y): where its box lies wholly inside
@@ -108,27 +107,39 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
     const int64_t top = y;
     const auto* bytes = reinterpret_cast<const uint8_t*>(text);
 
+    // The rows written, [firstRow, endRow), get new stamps at the end.
+    int64_t firstRow = top;
+    int64_t endRow = top;
     if (context->backMode == OPAQUE) {
         // Every byte is one cell wide, whether it stands alone or in a pair.
         const int64_t width = length * cellWidth;
         const uint32_t back = PixelOf(context->backColor);
         for (int64_t row = std::max<int64_t>(top, 0); row < std::min<int64_t>(top + cellHeight, picture->height); ++row)
             FillRun(*picture, row, x, x + width, back);
+        endRow = top + cellHeight;
     }
 
     // Glyphs may reach a little outside their cells; beyond this margin they cannot.
     const int64_t margin = cellHeight + 2 * cellWidth;
-    if (top + cellHeight + margin < 0 || top - margin >= picture->height) return TRUE;
-    const uint32_t ink = PixelOf(context->textColor);
-    const std::vector<uint32_t>& codePoints = DecodeText(text, length);
-    int64_t penX = x;
-    for (int i = 0, n = 0; i < length && penX - margin < picture->width; ++n) {
-        const int count = CharacterLength(bytes, i, length);
-        const int64_t advance = count * cellWidth;
-        if (penX + advance + margin >= 0 && codePoints[n] != NO_CHARACTER)
-            DrawGlyph(*picture, FindGlyph(face, codePoints[n]), penX, top, ink);
-        penX += advance;
-        i += count;
+    if (top + cellHeight + margin >= 0 && top - margin < picture->height) {
+        const uint32_t ink = PixelOf(context->textColor);
+        const std::vector<uint32_t>& codePoints = DecodeText(text, length);
+        int64_t penX = x;
+        for (int i = 0, n = 0; i < length && penX - margin < picture->width; ++n) {
+            const int count = CharacterLength(bytes, i, length);
+            const int64_t advance = count * cellWidth;
+            if (penX + advance + margin >= 0 && codePoints[n] != NO_CHARACTER) {
+                const Glyph& glyph = FindGlyph(face, codePoints[n]);
+                DrawGlyph(*picture, glyph, penX, top, ink);
+                if (glyph.top < glyph.bottom) {
+                    firstRow = std::min(firstRow, top + glyph.top);
+                    endRow = std::max(endRow, top + glyph.bottom);
+                }
+            }
+            penX += advance;
+            i += count;
+        }
     }
+    picture->Touch(firstRow, endRow - firstRow);
     return TRUE;
 }

@@ -1,6 +1,9 @@
 // Whole-picture transfers: SetDIBitsToDevice (16-bit 5-5-5 DIBs into a DC's
 // 32-bit picture, the layer's one 16 -> 32 converter) and BitBlt SRCCOPY
 // between DCs. Both clip to both pictures and mark a window DC as drawn into.
+// Whole rows that would come out as they are already (by the rows' stamps, or
+// for SetDIBitsToDevice by the 5-5-5 row last expanded there) are left as
+// they are, so that a frame costs what changed in it.
 #include "gdi/gdi_objects.h"
 
 #include <algorithm>
@@ -101,6 +104,38 @@ bool ClipSpan(int64_t& start, int64_t& partner, int64_t& length, int64_t limit) 
     return length > 0;
 }
 
+// Expands a whole row of the target unless it has not been written since it
+// was expanded from the same 5-5-5 pixels, and remembers what it expanded.
+void ExpandWholeRow(const uint8_t* in, Picture& target, int64_t y) {
+    const size_t width = size_t(target.width);
+    if (target.expandedFrom.empty()) {
+        target.expandedFrom.resize(width * size_t(target.height));
+        target.expandedStamps.assign(size_t(target.height), 0);
+    }
+    uint16_t* remembered = target.expandedFrom.data() + size_t(y) * width;
+    if (target.expandedStamps[size_t(y)] == target.stamps[size_t(y)] &&
+        std::memcmp(remembered, in, width * sizeof(uint16_t)) == 0) {
+        return;
+    }
+    ExpandRow(in, target.Row(y), int64_t(width));
+    std::memcpy(remembered, in, width * sizeof(uint16_t));
+    target.Touch(y, 1);
+    target.expandedStamps[size_t(y)] = target.stamps[size_t(y)];
+}
+
+// Copies a whole row into a row of a picture of the same width, unless the
+// stamps or the pixels say they agree already; a copied row takes its
+// source's stamp.
+void CopyWholeRow(const Picture& from, int64_t sourceY, Picture& to, int64_t y) {
+    const size_t bytes = size_t(to.width) * sizeof(uint32_t);
+    if (to.stamps[size_t(y)] == from.stamps[size_t(sourceY)] ||
+        std::memcmp(to.Row(y), from.Row(sourceY), bytes) == 0) {
+        return;
+    }
+    std::memmove(to.Row(y), from.Row(sourceY), bytes);
+    to.stamps[size_t(y)] = from.stamps[size_t(sourceY)];
+}
+
 void MarkDrawn(DeviceContext* dc) {
     if (dc->window != nullptr) dc->blitted = true;
 }
@@ -145,12 +180,18 @@ int WINAPI SetDIBitsToDevice(HDC dc, int destX, int destY, DWORD width, DWORD he
     }
 
     const uint8_t* base = static_cast<const uint8_t*>(bits);
+    const bool wholeRows = left == 0 && columns == target->width;
     for (int64_t row = 0; row < rows; ++row) {
         int64_t imageRow = sourceTop + row;
         int64_t scan = topDown ? imageRow : imageHeight - 1 - imageRow;
         if (scan < bandStart || scan >= bandEnd) continue;
         const uint8_t* in = base + (scan - bandStart) * stride + sourceLeft * 2;
-        ExpandRow(in, target->Data() + (top + row) * target->width + left, columns);
+        if (wholeRows) {
+            ExpandWholeRow(in, *target, top + row);
+        } else {
+            ExpandRow(in, target->Row(top + row) + left, columns);
+            target->Touch(top + row, 1);
+        }
     }
     MarkDrawn(context);
     return int(bandEnd - bandStart);
@@ -174,20 +215,19 @@ BOOL WINAPI BitBlt(HDC dest, int destX, int destY, int width, int height, HDC sr
         !ClipSpan(sourceTop, top, rows, from->height) || !ClipSpan(top, sourceTop, rows, to->height)) {
         return TRUE;
     }
-    // Whole rows of two pictures of one width lie end to end: one copy.
-    if (columns == from->width && columns == to->width) {
-        std::memmove(to->Data() + top * to->width, from->Data() + sourceTop * from->width,
-                     size_t(rows * columns) * sizeof(uint32_t));
-        return TRUE;
-    }
     // Within one picture the rows may overlap: copy them in the order that
     // reads each row before it is overwritten.
-    bool upwards = from == to && top > sourceTop;
+    const bool wholeRows = columns == from->width && columns == to->width;
+    const bool upwards = from == to && top > sourceTop;
     for (int64_t i = 0; i < rows; ++i) {
-        int64_t row = upwards ? rows - 1 - i : i;
-        const uint32_t* in = from->Data() + (sourceTop + row) * from->width + sourceLeft;
-        uint32_t* out = to->Data() + (top + row) * to->width + left;
-        std::memmove(out, in, size_t(columns) * sizeof(uint32_t));
+        const int64_t row = upwards ? rows - 1 - i : i;
+        if (wholeRows) {
+            CopyWholeRow(*from, sourceTop + row, *to, top + row);
+        } else {
+            std::memmove(to->Row(top + row) + left, from->Row(sourceTop + row) + sourceLeft,
+                         size_t(columns) * sizeof(uint32_t));
+            to->Touch(top + row, 1);
+        }
     }
     return TRUE;
 }

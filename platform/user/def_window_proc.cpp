@@ -22,7 +22,9 @@ void PaintBackground(HWND handle) {
     GdiObject* object = LookupObject(window->background);
     if (object != nullptr && object->kind == GdiKind::Brush) {
         uint32_t pixel = PixelOf(static_cast<BrushObject*>(object)->color);
+        WaitForDisplay(*window);
         std::fill_n(window->client.Data(), size_t(window->client.width) * size_t(window->client.height), pixel);
+        window->client.Touch(0, window->client.height);
         PresentWindow(*window);
     }
     window->invalid = false;

@@ -64,6 +64,8 @@ LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void PresentWindow(const Window& window) { window.backend->present(window.handle, window.client); }
 
+void WaitForDisplay(const Window& window) { window.backend->waitForDisplay(window.handle); }
+
 }  // namespace platform
 
 using namespace platform;
@@ -81,9 +83,7 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD, i
     window->outer.top = Placed(y);
     window->outer.right = window->outer.left + width;
     window->outer.bottom = window->outer.top + height;
-    window->client.width = ClientExtent(width, 2 * FRAME_BORDER);
-    window->client.height = ClientExtent(height, FRAME_CAPTION + FRAME_BORDER);
-    window->client.pixels.assign(static_cast<size_t>(window->client.width) * window->client.height, 0);
+    window->client.Allocate(ClientExtent(width, 2 * FRAME_BORDER), ClientExtent(height, FRAME_CAPTION + FRAME_BORDER));
     window->backend = &ActiveBackend();
 
     // The game examines no result of window creation, so a missing display is

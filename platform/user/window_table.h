@@ -59,6 +59,9 @@ LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Puts the window's client picture on its screen.
 void PresentWindow(const Window& window);
+// Returns once the window's client picture may be drawn into: its backend's
+// display has stopped reading it.
+void WaitForDisplay(const Window& window);
 
 // Run after a blitted window DC has been released and its picture shown.
 extern std::function<void()> PresentHook;

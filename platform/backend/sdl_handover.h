@@ -1,0 +1,32 @@
+// The sdl backend's hand-over of window surfaces to the display on a thread
+// of its own. SDL's update of an X11 window surface waits until the X server
+// has copied the rows out of the shared memory; on this thread the game goes
+// on with its next frame meanwhile. While a hand-over runs, SDL and the
+// surface's pixels are the thread's: backend/sdl.cpp waits for it before any
+// other SDL call and before the surface's pixels are drawn into again.
+#ifndef PPIYAK_PLATFORM_SDL_HANDOVER_H
+#define PPIYAK_PLATFORM_SDL_HANDOVER_H
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace platform {
+
+// Starts SDL_UpdateWindowSurfaceRects(window, rows) on the thread, once the
+// hand-over before it has finished.
+void HandOver(SDL_Window* window, std::vector<SDL_Rect> rows);
+
+// Waits until the last hand-over has finished.
+void WaitForHandOver();
+
+// Waits as WaitForHandOver; true when SDL refused a hand-over since the last
+// call (a resize made the surface stale).
+bool HandOverRefused();
+
+// Finishes and ends the thread (it starts again with the next HandOver).
+void StopHandOver();
+
+}  // namespace platform
+
+#endif
