@@ -47,10 +47,12 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${lock[@]}" install -y -q "${missing[@]}"
 }
 
-# What building and playing the game needs. fonts-nanum holds NanumGothicCoding
-# (on Debian 12 fonts-nanum-coding is only a transitional package for it).
+# What building and playing the game needs, its tests and benchmarks built
+# alongside. fonts-nanum holds NanumGothicCoding (on Debian 12
+# fonts-nanum-coding is only a transitional package for it); libx11-dev lets
+# a test read the window back from the X server.
 PLAY_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev
-               fonts-nanum libpng-dev libgtest-dev libbenchmark-dev)
+               fonts-nanum libpng-dev libgtest-dev libbenchmark-dev libx11-dev)
 # clang 14 for the fuzzers: its runtimes (libFuzzer, the sanitizers) are a
 # package of their own on Debian 12 and Ubuntu 24.04, part of clang-14's
 # dependencies on Ubuntu 22.04.

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 #include "tests/support/win32_fixture.h"
@@ -277,6 +278,102 @@ TEST_F(TransferTest, FastPathsGiveWhatThePerPixelRuleGives) {
                 ASSERT_EQ(after[y * 40 + x], copied ? sourcePixels[size_t(sy) * 40 + sx] : before[y * 40 + x])
                     << "blit to " << c.destX << "," << c.destY << " size " << c.width << "x" << c.height;
             }
+        }
+    }
+}
+
+// Frame after frame, as the game draws: a 16-bit frame that changes here and
+// there (or not at all) goes into one picture, text is written over it, the
+// picture is copied into another and back, whole and in pieces, and each
+// picture must always hold what the calls so far make of it pixel by pixel,
+// however many rows came out as they were already.
+TEST_F(TransferTest, FrameAfterFrameEveryPictureHoldsWhatItsCallsMadeOfIt) {
+    constexpr int WIDTH = 48;
+    constexpr int HEIGHT = 20;
+    constexpr size_t PIXELS = size_t(WIDTH) * HEIGHT;
+    std::mt19937 random(20061218);
+    auto between = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+
+    std::vector<uint16_t> frame(PIXELS);
+    for (uint16_t& pixel : frame) pixel = uint16_t(between(0, 0x7FFF));
+    const BITMAPINFO info = Header16(WIDTH, -HEIGHT);
+    MemoryPicture offscreen(WIDTH, HEIGHT);
+    MemoryPicture shown(WIDTH, HEIGHT);
+    MemoryPicture spare(WIDTH, HEIGHT);
+    MemoryPicture* const pictures[] = {&offscreen, &shown, &spare};
+    std::vector<uint32_t> expected[] = {offscreen.Pixels(), shown.Pixels(), spare.Pixels()};
+
+    auto transfer = [&](int x, int y, int width, int height) {
+        SetDIBitsToDevice(offscreen.dc, x, y, width, height, x, HEIGHT - y - height, 0, HEIGHT, frame.data(),
+                          &info, DIB_RGB_COLORS);
+        for (int row = y; row < y + height; ++row) {
+            for (int column = x; column < x + width; ++column) {
+                expected[0][size_t(row) * WIDTH + column] = Rule555(frame[size_t(row) * WIDTH + column]);
+            }
+        }
+    };
+    auto blit = [&](int to, int from, int x, int y, int width, int height, int fromX, int fromY) {
+        BitBlt(pictures[to]->dc, x, y, width, height, pictures[from]->dc, fromX, fromY, SRCCOPY);
+        const std::vector<uint32_t> source = expected[from];
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column) {
+                expected[to][size_t(y + row) * WIDTH + x + column] =
+                    source[size_t(fromY + row) * WIDTH + fromX + column];
+            }
+        }
+    };
+
+    for (int step = 0; step < 3000; ++step) {
+        std::string what;
+        switch (between(0, 6)) {
+        case 0:  // the next frame: unchanged, a few pixels changed, or a whole row
+            for (int i = between(0, 1) * between(1, 4); i > 0; --i) frame[size_t(between(0, int(PIXELS) - 1))] ^= 0x1234;
+            if (between(0, 3) == 0) {
+                const int row = between(0, HEIGHT - 1);
+                for (int x = 0; x < WIDTH; ++x) frame[size_t(row) * WIDTH + x] = uint16_t(between(0, 0x7FFF));
+            }
+            transfer(0, 0, WIDTH, HEIGHT);
+            what = "whole frame";
+            break;
+        case 1: {
+            const int x = between(0, WIDTH - 1);
+            const int y = between(0, HEIGHT - 1);
+            transfer(x, y, between(1, WIDTH - x), between(1, HEIGHT - y));
+            what = "part of the frame";
+            break;
+        }
+        case 2: {  // text over a picture: what it drew is taken as it is
+            const int target = between(0, 2);
+            SetBkMode(pictures[target]->dc, between(0, 1) ? OPAQUE : TRANSPARENT);
+            SetTextColor(pictures[target]->dc, RGB(between(0, 255), 0, 255));
+            TextOutA(pictures[target]->dc, between(-8, WIDTH), between(-12, HEIGHT), "Ab", 2);
+            expected[target] = pictures[target]->Pixels();
+            what = "text";
+            break;
+        }
+        case 3:
+        case 4:
+            blit(between(1, 2), 0, 0, 0, WIDTH, HEIGHT, 0, 0);
+            what = "whole copy";
+            break;
+        case 5:  // whole rows between any two, the same one too, overlapping
+        case 6: {
+            const int rows = between(1, HEIGHT);
+            blit(between(0, 2), between(0, 2), 0, between(0, HEIGHT - rows), WIDTH, rows, 0,
+                 between(0, HEIGHT - rows));
+            what = "rows copied";
+            break;
+        }
+        }
+        if (between(0, 9) == 0) {  // now and then a piece of a row
+            const int width = between(1, WIDTH - 1);
+            const int height = between(1, HEIGHT);
+            blit(between(0, 2), between(0, 2), between(0, WIDTH - width), between(0, HEIGHT - height), width, height,
+                 between(0, WIDTH - width), between(0, HEIGHT - height));
+            what += ", then a piece";
+        }
+        for (int p = 0; p < 3; ++p) {
+            ASSERT_EQ(pictures[p]->Pixels(), expected[p]) << "picture " << p << " after step " << step << ": " << what;
         }
     }
 }

@@ -18,5 +18,7 @@ std::vector<uint32_t> BitmapPixels(HDC dc) {
 
 void SetBitmapPixels(HDC dc, const std::vector<uint32_t>& pixels) {
     platform::Picture* picture = platform::TargetPicture(platform::LookupDC(dc));
-    if (picture != nullptr && picture->pixels.size() == pixels.size()) picture->pixels = pixels;
+    if (picture == nullptr || picture->pixels.size() != pixels.size()) return;
+    picture->pixels = pixels;
+    picture->Touch(0, picture->height);
 }
