@@ -135,10 +135,13 @@ void SdlFrameText(benchmark::State& state) { SdlFrame<Part::Text>(state); }
 void SdlBitBltToWindow(benchmark::State& state) { SdlFrame<Part::BitBlt>(state); }
 void SdlPresent(benchmark::State& state) { SdlFrame<Part::Present>(state); }
 
-BENCHMARK(SdlWholeFrame)->Unit(benchmark::kMicrosecond)->UseManualTime();
-BENCHMARK(SdlSetDIBitsToDevice)->Unit(benchmark::kMicrosecond)->UseManualTime();
-BENCHMARK(SdlFrameText)->Unit(benchmark::kMicrosecond)->UseManualTime();
-BENCHMARK(SdlBitBltToWindow)->Unit(benchmark::kMicrosecond)->UseManualTime();
-BENCHMARK(SdlPresent)->Unit(benchmark::kMicrosecond)->UseManualTime();
+// A fixed count of whole frames each: with the time of a part alone, the
+// library would run a short part for many more frames than it needs.
+constexpr int FRAMES_PER_RUN = 2000;
+BENCHMARK(SdlWholeFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(FRAMES_PER_RUN);
+BENCHMARK(SdlSetDIBitsToDevice)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(FRAMES_PER_RUN);
+BENCHMARK(SdlFrameText)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(FRAMES_PER_RUN);
+BENCHMARK(SdlBitBltToWindow)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(FRAMES_PER_RUN);
+BENCHMARK(SdlPresent)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(FRAMES_PER_RUN);
 
 }  // namespace

@@ -33,15 +33,18 @@ results="$build/bench.json"
 DISPLAY=":$display" "$build/bench/ppiyak_bench" --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
   --benchmark_out="$results" --benchmark_out_format=json "$@" >/dev/null
 
+# The sdl frame's parts are timed within whole frames: their processor time
+# is the counter cpu_us, not the whole frame's cpu_time.
 echo "== medians of 9: wall time, CPU time"
 jq -r '.benchmarks[] | select(.aggregate_name == "median")
-  | "\(.run_name | sub("/real_time$"; ""))\t\(.real_time * 100 | round / 100) \(.time_unit)\t\(.cpu_time * 100 | round / 100) \(.time_unit)"' \
+  | "\(.run_name | sub("(/iterations:[0-9]+)?/(real|manual)_time$"; ""))\t\(.real_time * 100 | round / 100) \(.time_unit)\t\(
+      if .cpu_us then "\(.cpu_us * 100 | round / 100) us" else "\(.cpu_time * 100 | round / 100) \(.time_unit)" end)"' \
   "$results" | column -t -s $'\t'
 
 echo "== ratios of wall-time medians"
 jq -r '
   def us: .real_time * ({"ns": 0.001, "us": 1, "ms": 1000, "s": 1000000}[.time_unit]);
-  [.benchmarks[] | select(.aggregate_name == "median") | {key: (.run_name | sub("/real_time$"; "")), value: us}]
+  [.benchmarks[] | select(.aggregate_name == "median") | {key: (.run_name | sub("(/iterations:[0-9]+)?/(real|manual)_time$"; "")), value: us}]
   | from_entries as $m
   | ($m["Memcpy16BitFrame"] // empty) as $floor16 | ($m["Memcpy32BitFrame"] // empty) as $floor32
   | ($m | to_entries[] | select(.key | test("^(FrameWorkAtMobs|CopyBackgroundFrame)"))

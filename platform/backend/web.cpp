@@ -6,6 +6,7 @@
 #include <emscripten.h>
 #include <wasm_simd128.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -22,10 +23,11 @@ EM_JS(void, JsOpenCanvas, (const char* title, int width, int height), {
 
 EM_JS(void, JsShowCanvas, (int visible), { Module.canvas.style.visibility = visible ? "visible" : "hidden"; });
 
-EM_JS(void, JsPutPixels, (const void* rgba, int width, int height), {
+// The canvas takes rows [top, top + rows) of the picture.
+EM_JS(void, JsPutPixels, (const void* rgba, int width, int height, int top, int rows), {
     if (!Module.ppiyakContext) Module.ppiyakContext = Module.canvas.getContext("2d");
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    Module.ppiyakContext.putImageData(new ImageData(pixels, width, height), 0, 0);
+    Module.ppiyakContext.putImageData(new ImageData(pixels, width, height), 0, 0, 0, top, width, rows);
 });
 
 EM_JS(int, JsNextKey, (), {
@@ -89,6 +91,7 @@ constexpr double WAKE_EARLY_MS = 4;  // a timer may fire late on a busy machine
 
 struct WebState {
     std::vector<uint32_t> rgba;  // the client picture as the canvas takes it
+    std::vector<uint64_t> shown;  // the stamps of the rows the canvas has; empty: none
     bool presented = false;      // a picture went out since the pump last yielded
     double workStart = -1;       // when the frame's work began, or -1 outside one
     int readsSincePump = 0;
@@ -125,6 +128,7 @@ void EndFrameWork() {
 
 bool OpenSurface(HWND, const char* title, int width, int height, std::string&) {
     JsOpenCanvas(Cp949ToUtf8(title).c_str(), width, height);
+    State.shown.clear();
     return true;
 }
 
@@ -134,11 +138,7 @@ void ShowSurface(HWND, int showCommand) { JsShowCanvas(showCommand == SW_HIDE ? 
 
 // 0x00RRGGBB words (bytes B, G, R, 0) become the canvas's R, G, B, A bytes,
 // four pixels at a time.
-void Present(HWND, const Picture& client) {
-    size_t count = size_t(client.width) * client.height;
-    State.rgba.resize(count);
-    const uint32_t* in = client.Data();
-    uint32_t* out = State.rgba.data();
+void ConvertRow(const uint32_t* in, uint32_t* out, size_t count) {
     const v128_t opaque = wasm_i32x4_splat(int32_t(0xFF000000u));
     size_t i = 0;
     for (; i + 4 <= count; i += 4) {
@@ -150,7 +150,26 @@ void Present(HWND, const Picture& client) {
         uint32_t p = in[i];
         out[i] = 0xFF000000u | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
     }
-    JsPutPixels(State.rgba.data(), client.width, client.height);
+}
+
+// Only the rows that changed since the canvas last had them are converted;
+// the canvas takes the band from the first to the last of them.
+void Present(HWND, const Picture& client) {
+    const size_t width = size_t(client.width);
+    if (State.shown.size() != client.stamps.size() || State.rgba.size() != width * size_t(client.height)) {
+        State.shown.assign(client.stamps.size(), 0);
+        State.rgba.resize(width * size_t(client.height));
+    }
+    int first = client.height;
+    int last = -1;
+    for (int y = 0; y < client.height; ++y) {
+        if (client.stamps[size_t(y)] == State.shown[size_t(y)]) continue;
+        ConvertRow(client.Row(y), State.rgba.data() + size_t(y) * width, width);
+        State.shown[size_t(y)] = client.stamps[size_t(y)];
+        first = std::min(first, y);
+        last = y;
+    }
+    if (last >= 0) JsPutPixels(State.rgba.data(), client.width, client.height, first, last - first + 1);
     State.presented = true;
 }
 

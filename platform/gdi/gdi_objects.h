@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "picture.h"  // beside this header: tests reach it from the project root
+#include "picture.h"  // beside this header, found from any include root
 
 namespace platform {
 
