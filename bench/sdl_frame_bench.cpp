@@ -102,7 +102,8 @@ void SdlFrame(benchmark::State& state) {
         next = (next + 1) % frames.size();
         std::memcpy(FrameBuffer, frame.pixels.data(), sizeof FrameBuffer);
 
-        // FlipToWindow's steps, with the clock read between them.
+        // The stage loop's steps after the sprites (FlipToWindow's three
+        // taken apart), with the clocks read between them.
         const Clocks start = Now();
         PresentFrame();
         const Clocks transferred = Now();
