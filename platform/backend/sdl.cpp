@@ -35,7 +35,8 @@ struct SdlWindow {
     bool fullscreen = false;
     std::vector<uint32_t> staging;  // the view, for a surface in another format
     uint32_t* lent = nullptr;       // the surface's pixels while the client's picture lives in them
-    std::vector<uint64_t> shown;    // the stamps of the lent picture's rows the display has; empty: none
+    std::vector<uint64_t> shown;    // the stamps of the client's rows the display has; empty: none
+    SDL_Surface* drawn = nullptr;   // the surface last drawn whole
 };
 
 std::map<HWND, SdlWindow> Surfaces;
@@ -246,6 +247,28 @@ void Present(HWND window, const Picture& client) {
     SDL_Surface* screen = SDL_GetWindowSurface(surface.window);
     if (screen == nullptr) return;
     const View view = FittingView(client.width, client.height, screen->w, screen->h);
+    if (screen == surface.drawn && !surface.shown.empty() && screen->format->format == SDL_PIXELFORMAT_RGB888 &&
+        !SDL_MUSTLOCK(screen)) {
+        // The surface holds the last picture: only the blocks of the rows
+        // that changed are drawn again and handed over.
+        std::vector<SDL_Rect> changed = ChangedRows(client, surface.shown);
+        if (changed.empty()) return;
+        for (SDL_Rect& run : changed) {
+            run = DrawViewRows(client.Data(), client.width, client.height, view,
+                               static_cast<uint8_t*>(screen->pixels), screen->w, screen->h, screen->pitch, run.y,
+                               run.y + run.h);
+        }
+        changed.erase(std::remove_if(changed.begin(), changed.end(), [](const SDL_Rect& r) { return r.w == 0; }),
+                      changed.end());
+        surface.shown = client.stamps;
+        if (changed.empty()) return;
+        if (HandsOverAside) {
+            HandOver(surface.window, std::move(changed));
+        } else {
+            SDL_UpdateWindowSurfaceRects(surface.window, changed.data(), int(changed.size()));
+        }
+        return;
+    }
     if (SDL_MUSTLOCK(screen)) SDL_LockSurface(screen);
     if (screen->format->format == SDL_PIXELFORMAT_RGB888) {
         DrawView(client.Data(), client.width, client.height, view, static_cast<uint8_t*>(screen->pixels),
@@ -259,7 +282,9 @@ void Present(HWND window, const Picture& client) {
                           screen->format->format, screen->pixels, screen->pitch);
     }
     if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
-    SDL_UpdateWindowSurface(surface.window);
+    if (SDL_UpdateWindowSurface(surface.window) != 0) return;
+    surface.drawn = screen;
+    surface.shown = client.stamps;
     if (Lendable(screen, surface)) Lend(window, surface, screen);
 }
 

@@ -30,8 +30,12 @@ View FittingView(int clientWidth, int clientHeight, int areaWidth, int areaHeigh
     return view;
 }
 
-void DrawView(const uint32_t* client, int clientWidth, int clientHeight, const View& view, uint8_t* area,
-              int areaWidth, int areaHeight, int pitch) {
+namespace {
+
+// DrawView's work for the area's rows [yBegin, yEnd), the first of them at
+// the top of a block of rows or of the picture.
+void DrawAreaRows(const uint32_t* client, int clientWidth, int clientHeight, const View& view, uint8_t* area,
+                  int areaWidth, int areaHeight, int pitch, int yBegin, int yEnd) {
     const int s = view.scale;
     // The picture's columns and rows inside the area (it is cut where it does
     // not fit, as with an area smaller than the client at scale 1).
@@ -39,7 +43,7 @@ void DrawView(const uint32_t* client, int clientWidth, int clientHeight, const V
     const int lastColumn = std::min(clientWidth * s, areaWidth - view.left);
     const int firstRow = std::max(0, -view.top);
     const int lastRow = std::min(clientHeight * s, areaHeight - view.top);
-    for (int y = 0; y < areaHeight; ++y) {
+    for (int y = yBegin; y < yEnd; ++y) {
         uint32_t* out = reinterpret_cast<uint32_t*>(area + size_t(y) * size_t(pitch));
         const int row = y - view.top;
         if (row < firstRow || row >= lastRow || lastColumn <= firstColumn) {
@@ -51,7 +55,7 @@ void DrawView(const uint32_t* client, int clientWidth, int clientHeight, const V
         std::memset(out, 0, size_t(left) * sizeof(uint32_t));
         std::memset(out + right, 0, size_t(areaWidth - right) * sizeof(uint32_t));
         // The rows of one block are alike: the first is made, the others copied.
-        if (row % s != 0 && row != firstRow) {
+        if (row % s != 0 && row != firstRow && y != yBegin) {
             std::memcpy(out + left, reinterpret_cast<uint32_t*>(area + size_t(y - 1) * size_t(pitch)) + left,
                         size_t(right - left) * sizeof(uint32_t));
             continue;
@@ -71,6 +75,24 @@ void DrawView(const uint32_t* client, int clientWidth, int clientHeight, const V
             }
         }
     }
+}
+
+}  // namespace
+
+void DrawView(const uint32_t* client, int clientWidth, int clientHeight, const View& view, uint8_t* area,
+              int areaWidth, int areaHeight, int pitch) {
+    DrawAreaRows(client, clientWidth, clientHeight, view, area, areaWidth, areaHeight, pitch, 0, areaHeight);
+}
+
+SDL_Rect DrawViewRows(const uint32_t* client, int clientWidth, int clientHeight, const View& view, uint8_t* area,
+                      int areaWidth, int areaHeight, int pitch, int firstRow, int endRow) {
+    const int top = std::max(0, view.top + firstRow * view.scale);
+    const int bottom = std::min(areaHeight, view.top + endRow * view.scale);
+    const int left = std::max(0, view.left);
+    const int right = std::min(areaWidth, view.left + clientWidth * view.scale);
+    if (top >= bottom || left >= right) return SDL_Rect{0, 0, 0, 0};
+    DrawAreaRows(client, clientWidth, clientHeight, view, area, areaWidth, areaHeight, pitch, top, bottom);
+    return SDL_Rect{left, top, right - left, bottom - top};
 }
 
 void ClientPointOf(const View& view, int clientWidth, int clientHeight, int x, int y, int& clientX, int& clientY) {

@@ -5,6 +5,8 @@
 #ifndef PPIYAK_PLATFORM_SDL_VIEW_H
 #define PPIYAK_PLATFORM_SDL_VIEW_H
 
+#include <SDL.h>
+
 #include <cstdint>
 
 namespace platform {
@@ -31,6 +33,12 @@ View FittingView(int clientWidth, int clientHeight, int areaWidth, int areaHeigh
 // around it.
 void DrawView(const uint32_t* client, int clientWidth, int clientHeight, const View& view, uint8_t* area,
               int areaWidth, int areaHeight, int pitch);
+
+// DrawView for the client's rows [firstRow, endRow) only, the rest of the
+// area as it was; returns the rectangle of the area it drew (empty when the
+// rows lie outside it).
+SDL_Rect DrawViewRows(const uint32_t* client, int clientWidth, int clientHeight, const View& view, uint8_t* area,
+                      int areaWidth, int areaHeight, int pitch, int firstRow, int endRow);
 
 // The client pixel under an area position; positions beyond the picture
 // give its nearest edge.

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/include/platform_control.h"
@@ -26,12 +27,14 @@ namespace {
 constexpr int WIDTH = 640;
 constexpr int HEIGHT = 480;
 
-class SdlX11PresentTest : public ::testing::Test {
+// At scale 1 the window's picture lives in the shared surface; at 2 it is
+// drawn into it, each pixel a 2 x 2 block.
+class SdlX11PresentTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through tests/support/on_xvfb.sh";
         setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("PPIYAKKWANG_SCALE", "1", 1);
+        setenv("PPIYAKKWANG_SCALE", std::to_string(GetParam()).c_str(), 1);
         platform::SelectBackend(platform::Backend::Sdl);
         platform::ResetForTest();
         // No background brush: on an exposure nothing but the backend puts
@@ -90,14 +93,26 @@ protected:
     // window as the X server has it, 0x00RRGGBB.
     std::vector<uint32_t> OnTheServer() {
         PumpMessages();
-        XImage* image = XGetImage(reader, xWindow, 0, 0, WIDTH, HEIGHT, AllPlanes, ZPixmap);
+        const int scale = GetParam();
+        XImage* image = XGetImage(reader, xWindow, 0, 0, WIDTH * scale, HEIGHT * scale, AllPlanes, ZPixmap);
         std::vector<uint32_t> pixels;
         if (image == nullptr) return pixels;
-        for (int y = 0; y < HEIGHT; ++y) {
-            for (int x = 0; x < WIDTH; ++x) pixels.push_back(uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF);
+        for (int y = 0; y < HEIGHT * scale; ++y) {
+            for (int x = 0; x < WIDTH * scale; ++x) pixels.push_back(uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF);
         }
         XDestroyImage(image);
         return pixels;
+    }
+
+    // The picture as the window shows it: each pixel a block at the scale.
+    static std::vector<uint32_t> Shown(const MemoryPicture& picture) {
+        const int scale = GetParam();
+        const std::vector<uint32_t> pixels = picture.Pixels();
+        std::vector<uint32_t> shown;
+        for (int y = 0; y < HEIGHT * scale; ++y) {
+            for (int x = 0; x < WIDTH * scale; ++x) shown.push_back(pixels[size_t(y / scale) * WIDTH + x / scale]);
+        }
+        return shown;
     }
 
     HWND window = nullptr;
@@ -106,7 +121,7 @@ protected:
     std::vector<uint16_t> frame;
 };
 
-TEST_F(SdlX11PresentTest, ServerHasEveryFrameAsTheWindowDrewIt) {
+TEST_P(SdlX11PresentTest, ServerHasEveryFrameAsTheWindowDrewIt) {
     MemoryPicture offscreen(WIDTH, HEIGHT);
     std::mt19937 random(20061218);
     auto between = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
@@ -130,32 +145,35 @@ TEST_F(SdlX11PresentTest, ServerHasEveryFrameAsTheWindowDrewIt) {
         }
         DrawFrame(offscreen, number);
         if (number % 5 == 4 || number == 59) {
-            ASSERT_EQ(OnTheServer(), offscreen.Pixels()) << "after frame " << number;
+            ASSERT_EQ(OnTheServer(), Shown(offscreen)) << "after frame " << number;
         }
     }
 }
 
-TEST_F(SdlX11PresentTest, ExposedWindowGetsItsWholePictureBack) {
+TEST_P(SdlX11PresentTest, ExposedWindowGetsItsWholePictureBack) {
     MemoryPicture offscreen(WIDTH, HEIGHT);
     DrawFrame(offscreen, 0);
     DrawFrame(offscreen, 1);
-    ASSERT_EQ(OnTheServer(), offscreen.Pixels());
+    ASSERT_EQ(OnTheServer(), Shown(offscreen));
 
     // The window's picture lost, as when another window covered it (Xvfb
     // keeps what a window covers, so it is painted over here), and the
     // exposure the X server then reports.
     GC gc = XCreateGC(reader, xWindow, 0, nullptr);
     XSetForeground(reader, gc, BlackPixel(reader, DefaultScreen(reader)));
-    XFillRectangle(reader, xWindow, gc, 0, 0, WIDTH, HEIGHT);
+    XFillRectangle(reader, xWindow, gc, 0, 0, WIDTH * GetParam(), HEIGHT * GetParam());
     XFreeGC(reader, gc);
-    XClearArea(reader, xWindow, 0, 0, WIDTH, HEIGHT, True);
+    XClearArea(reader, xWindow, 0, 0, 0, 0, True);
     XSync(reader, False);
     SDL_Delay(100);
 
     // The next frame changes one pixel only.
     frame[size_t(200) * WIDTH + 300] = 0x7C00;
     DrawFrame(offscreen, 2);
-    EXPECT_EQ(OnTheServer(), offscreen.Pixels());
+    EXPECT_EQ(OnTheServer(), Shown(offscreen));
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, SdlX11PresentTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& scale) { return "x" + std::to_string(scale.param); });
 
 }  // namespace
