@@ -1,9 +1,10 @@
-// What the X server shows of a window on the sdl backend's x11 driver, read
-// back with XGetImage over a connection of the test's own: frame after frame
-// of a game-like sequence (a 16-bit frame changing here and there or not at
-// all, text over it, the whole picture copied into the window), where only
-// the rows that changed are handed over, on their own thread; and after the
-// X server reports the window exposed. Run on a private Xvfb by on_xvfb.sh.
+// What the X server shows of a window on the sdl backend's x11 driver, at
+// scales 1 and 2, read back with XGetImage over a connection of the test's
+// own: frame after frame of a game-like sequence (a 16-bit frame changing
+// here and there or not at all, text over it, the whole picture copied into
+// the window), where only the rows that changed are handed over, on their own
+// thread; and after the X server reports the window exposed. Run on a private
+// Xvfb by on_xvfb.sh.
 #include <gtest/gtest.h>
 #include <windows.h>
 
