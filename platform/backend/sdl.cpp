@@ -124,19 +124,11 @@ void Lend(HWND handle, SdlWindow& surface, SDL_Surface* screen) {
 }
 
 // The runs of the client's rows that changed since the display last had
-// them, as rectangles of the surface; every row when it has nothing yet.
+// them, as rectangles of the client; every row when it has nothing yet.
 std::vector<SDL_Rect> ChangedRows(const Picture& client, const std::vector<uint64_t>& shown) {
-    std::vector<SDL_Rect> runs;
-    const bool all = shown.size() != client.stamps.size();
-    for (int y = 0; y < client.height; ++y) {
-        if (!all && client.stamps[size_t(y)] == shown[size_t(y)]) continue;
-        if (!runs.empty() && runs.back().y + runs.back().h == y) {
-            ++runs.back().h;
-        } else {
-            runs.push_back({0, y, client.width, 1});
-        }
-    }
-    return runs;
+    std::vector<SDL_Rect> rows;
+    for (const RowRun& run : client.RowsChangedSince(shown)) rows.push_back({0, run.top, client.width, run.count});
+    return rows;
 }
 
 // The client's picture back in its own storage, before SDL drops the surface.

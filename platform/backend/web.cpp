@@ -6,7 +6,6 @@
 #include <emscripten.h>
 #include <wasm_simd128.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -156,20 +155,21 @@ void ConvertRow(const uint32_t* in, uint32_t* out, size_t count) {
 // the canvas takes the band from the first to the last of them.
 void Present(HWND, const Picture& client) {
     const size_t width = size_t(client.width);
-    if (State.shown.size() != client.stamps.size() || State.rgba.size() != width * size_t(client.height)) {
-        State.shown.assign(client.stamps.size(), 0);
+    if (State.rgba.size() != width * size_t(client.height)) {
+        State.shown.clear();
         State.rgba.resize(width * size_t(client.height));
     }
-    int first = client.height;
-    int last = -1;
-    for (int y = 0; y < client.height; ++y) {
-        if (client.stamps[size_t(y)] == State.shown[size_t(y)]) continue;
-        ConvertRow(client.Row(y), State.rgba.data() + size_t(y) * width, width);
-        State.shown[size_t(y)] = client.stamps[size_t(y)];
-        first = std::min(first, y);
-        last = y;
+    const std::vector<RowRun> runs = client.RowsChangedSince(State.shown);
+    for (const RowRun& run : runs) {
+        for (int y = run.top; y < run.top + run.count; ++y) {
+            ConvertRow(client.Row(y), State.rgba.data() + size_t(y) * width, width);
+        }
     }
-    if (last >= 0) JsPutPixels(State.rgba.data(), client.width, client.height, first, last - first + 1);
+    State.shown = client.stamps;
+    if (!runs.empty()) {
+        const int top = runs.front().top;
+        JsPutPixels(State.rgba.data(), client.width, client.height, top, runs.back().top + runs.back().count - top);
+    }
     State.presented = true;
 }
 

@@ -25,4 +25,18 @@ void Picture::Touch(int64_t top, int64_t count) {
     for (int64_t y = std::max<int64_t>(top, 0); y < end; ++y) stamps[size_t(y)] = ++LastStamp;
 }
 
+std::vector<RowRun> Picture::RowsChangedSince(const std::vector<uint64_t>& seen) const {
+    std::vector<RowRun> runs;
+    const bool all = seen.size() != stamps.size();
+    for (int y = 0; y < height; ++y) {
+        if (!all && stamps[size_t(y)] == seen[size_t(y)]) continue;
+        if (!runs.empty() && runs.back().top + runs.back().count == y) {
+            ++runs.back().count;
+        } else {
+            runs.push_back({y, 1});
+        }
+    }
+    return runs;
+}
+
 }  // namespace platform

@@ -8,6 +8,12 @@
 
 namespace platform {
 
+// Rows [top, top + count) of a picture.
+struct RowRun {
+    int top;
+    int count;
+};
+
 // width x height pixels of 0x00RRGGBB with rows end to end at Data(). The
 // pixels are its own, or, while a backend lends it memory that the display
 // reads (the sdl backend's window surface), that memory.
@@ -33,6 +39,9 @@ struct Picture {
     void Allocate(int newWidth, int newHeight);
     // New stamps for rows [top, top + count), clipped to the picture.
     void Touch(int64_t top, int64_t count);
+    // The runs of rows whose stamps differ from those a reader kept in seen;
+    // every row when seen is not one stamp per row (the reader has nothing).
+    std::vector<RowRun> RowsChangedSince(const std::vector<uint64_t>& seen) const;
 
     uint32_t* Data() { return lent != nullptr ? lent : pixels.data(); }
     const uint32_t* Data() const { return lent != nullptr ? lent : pixels.data(); }
