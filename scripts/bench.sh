@@ -2,16 +2,22 @@
 # Builds the benchmarks in Release (build-bench) and runs each nine times, on
 # a private Xvfb for the sdl frame benchmark: prints the medians, the ratios of the frame work and of CopyBackground to
 # the memcpy of one frame, all from this one run, and the resident memory of
-# a whole headless game. Extra arguments go to ppiyak_bench, e.g.
-# --benchmark_filter=Blit. Writes only into build-bench.
+# a whole headless game. Then the sdl frame benchmark's frames again through
+# Wine's GDI (cross-built into build-win-bench, on Wine's own Xvfb), with
+# the ratio of its whole frame to ours. Extra arguments go to ppiyak_bench,
+# e.g. --benchmark_filter=Blit. Writes only into build-bench and
+# build-win-bench (which keeps Wine's prefix between runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
-install_missing "${PLAY_PACKAGES[@]}" jq time xvfb
+install_missing "${PLAY_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}" jq time xvfb
 build=build-bench
 jobs="${JOBS:-8}"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$jobs" --target ppiyak_bench ppiyakkwang ppiyak_art_files >/dev/null
+wine_build=build-win-bench
+cmake -S . -B "$wine_build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$wine_build" -j"$jobs" --target ppiyak_frame_timing >/dev/null
 
 # A private X server for the sdl backend's frame: Xvfb picks a free display
 # number and writes it to the descriptor it is given.
@@ -54,3 +60,19 @@ jq -r '
 echo "== resident memory of a headless game (an idle player: stage 1 to its end)"
 (cd "$build/art" && PPIYAKKWANG_BACKEND=headless /usr/bin/time -v ../app/ppiyakkwang 2>&1 >/dev/null) \
   | sed -n 's/^\s*Maximum resident set size (kbytes): /max RSS kB: /p'
+
+echo "== the sdl frame's recorded frames through Wine's GDI: medians of 9, wall time"
+wine_results="$wine_build/wine-frame.txt"
+(
+  . tests/windows/wine_session.sh
+  wine_session_start "$wine_build" >/dev/null || exit 1
+  # A Windows console ends its lines with CR LF.
+  "${korean[@]}" wine "$wine_build/bench/windows/ppiyak_frame_timing.exe" "$build/art" | tr -d '\r' >"$wine_results"
+) || { echo "the Wine run failed"; exit 1; }
+sed 's/^/Wine/' "$wine_results" | column -t -s $'\t'
+ours="$(jq -r '.benchmarks[] | select(.aggregate_name == "median" and (.run_name | startswith("SdlWholeFrame/")))
+  | .real_time' "$results")"
+theirs="$(sed -n 's/^WholeFrame\t\([0-9.]*\) us$/\1/p' "$wine_results")"
+if [ -n "$ours" ] && [ -n "$theirs" ]; then
+  echo "Wine's whole frame / ours: $(echo "$theirs $ours" | awk '{printf "%.1f", $1 / $2}')"
+fi
