@@ -2,6 +2,7 @@
 #include "backend/sdl_view.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,15 +66,18 @@ void DrawAreaRows(const uint32_t* client, int clientWidth, int clientHeight, con
             std::memcpy(out + left, in + firstColumn, size_t(right - left) * sizeof(uint32_t));
             continue;
         }
+        // Each client pixel as s area pixels: the block cut at the left edge,
+        // the whole blocks, then the block cut at the right edge.
         const uint32_t* pixel = in + firstColumn / s;
-        int repeat = firstColumn % s;
-        for (int column = firstColumn; column < lastColumn; ++column) {
-            out[view.left + column] = *pixel;
-            if (++repeat == s) {
-                repeat = 0;
-                ++pixel;
-            }
+        uint32_t* to = out + view.left + firstColumn;
+        uint32_t* const end = out + view.left + lastColumn;
+        if (firstColumn % s != 0) to = std::fill_n(to, std::min<ptrdiff_t>(s - firstColumn % s, end - to), *pixel++);
+        if (s == 2) {
+            for (; end - to >= 2; to += 2, ++pixel) to[0] = to[1] = *pixel;
+        } else {
+            for (; end - to >= s; ++pixel) to = std::fill_n(to, s, *pixel);
         }
+        if (to < end) std::fill(to, end, *pixel);
     }
 }
 
