@@ -30,8 +30,15 @@ let context;
 function startServer() {
   return new Promise((resolve, reject) => {
     server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", PAGE_DIR],
-                   { stdio: ["ignore", "pipe", "inherit"] });
+                   { stdio: ["ignore", "pipe", "pipe"] });
     server.on("error", reject);
+    // The server logs every request; only its errors and refused requests are
+    // worth a line in the test's output.
+    server.stderr.on("data", (chunk) => {
+      for (const line of chunk.toString().split("\n")) {
+        if (line && !/" [23]\d\d /.test(line)) process.stderr.write(line + "\n");
+      }
+    });
     server.stdout.on("data", (chunk) => {
       const found = /port (\d+)/.exec(chunk.toString());
       if (found && !baseUrl) {
