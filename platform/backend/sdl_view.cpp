@@ -71,7 +71,7 @@ void DrawAreaRows(const uint32_t* client, int clientWidth, int clientHeight, con
         const uint32_t* pixel = in + firstColumn / s;
         uint32_t* to = out + view.left + firstColumn;
         uint32_t* const end = out + view.left + lastColumn;
-        if (firstColumn % s != 0) to = std::fill_n(to, std::min<ptrdiff_t>(s - firstColumn % s, end - to), *pixel++);
+        if (firstColumn % s != 0) to = std::fill_n(to, std::min<std::ptrdiff_t>(s - firstColumn % s, end - to), *pixel++);
         if (s == 2) {
             for (; end - to >= 2; to += 2, ++pixel) to[0] = to[1] = *pixel;
         } else {
