@@ -2,7 +2,8 @@
 # web-test.sh). The art is painted by a native build in build-web/native;
 # FreeType comes from Debian's source package, built once with emscripten into
 # build-web/freetype; the page ends up in build-web/game/page.
-WEB_BUILD=build-web
+# WEB_BUILD names another folder, so that two builds can run side by side.
+WEB_BUILD="${WEB_BUILD:-build-web}"
 # Debian's emscripten runs its JavaScript optimizer on Debian's node modules.
 export NODE_PATH=/usr/share/nodejs
 # For FreeType and the game alike: SIMD for the pixel loops, bulk memory so

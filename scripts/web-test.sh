@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser tests: builds the web version into build-web/, checks the C
 # library's CP949 conversion there, then plays the page in Debian's chromium,
-# headless, driven by playwright-core (tests/web/).
+# headless, driven by playwright-core (tests/web/*_test.js).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -32,5 +32,5 @@ trap 'rm -rf "$work"' EXIT
 echo "== the page in chromium"
 NODE_PATH="$PWD/$runner/node_modules" PPIYAK_PAGE="$PWD/$WEB_BUILD/game/page" \
   PPIYAK_HUD_REFERENCE="$work/native-frame1.png" PPIYAK_WEB_SCREENSHOT="${PPIYAK_WEB_SCREENSHOT:-$work/page.png}" \
-  node --test --test-concurrency=1 tests/web/page_test.js
+  node --test --test-concurrency=1 tests/web/*_test.js
 echo "web tests: $((SECONDS - start)) s"

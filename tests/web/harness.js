@@ -1,0 +1,201 @@
+// What the browser tests share: the page served on the loopback, one chromium
+// (Debian's, headless, driven by playwright-core) per test file, and the
+// readings of the picture that the tests compare. Set by scripts/web-test.sh:
+// PPIYAK_PAGE (the built page folder), PPIYAK_HUD_REFERENCE (a native headless
+// frame 1 as PNG), PPIYAK_WEB_SCREENSHOT (where to keep a picture, optional).
+"use strict";
+const { after, before } = require("node:test");
+const assert = require("node:assert/strict");
+const { spawn } = require("node:child_process");
+const { mkdtempSync, readFileSync, rmSync } = require("node:fs");
+const { tmpdir } = require("node:os");
+const { join } = require("node:path");
+const { chromium } = require("playwright-core");
+
+const PAGE_DIR = process.env.PPIYAK_PAGE;
+const HUD_REFERENCE = process.env.PPIYAK_HUD_REFERENCE;
+const SCREENSHOT = process.env.PPIYAK_WEB_SCREENSHOT;
+const WIDTH = 640;
+const HEIGHT = 480;
+const HUD_LINE_ROWS = 25;       // a 24-pixel line and its outline one pixel below
+const HUD_ROWS = 4 * 24 + 1;    // the four HUD lines
+const MOB_TOP = 310;            // mobs walk at y 310 and below
+const BANNER_FRAMES = 100;      // the stage banner is gone after these
+
+let server;
+let baseUrl;
+let userDataDir;
+let context;
+
+// python3's http.server on a port the system picks, on the loopback only.
+function startServer() {
+  return new Promise((resolve, reject) => {
+    server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", PAGE_DIR],
+                   { stdio: ["ignore", "pipe", "pipe"] });
+    server.on("error", reject);
+    // The server logs every request; only its errors and refused requests are
+    // worth a line in the test's output.
+    server.stderr.on("data", (chunk) => {
+      for (const line of chunk.toString().split("\n")) {
+        if (line && !/" [23]\d\d /.test(line)) process.stderr.write(line + "\n");
+      }
+    });
+    server.stdout.on("data", (chunk) => {
+      const found = /port (\d+)/.exec(chunk.toString());
+      if (found && !baseUrl) {
+        baseUrl = `http://127.0.0.1:${found[1]}/`;
+        resolve();
+      }
+    });
+  });
+}
+
+// Registers the file's hooks: the server and the browser live for the whole file.
+function usePage() {
+  before(async () => {
+    assert.ok(PAGE_DIR, "PPIYAK_PAGE names the built page");
+    await startServer();
+    userDataDir = mkdtempSync(join(tmpdir(), "ppiyak-web-"));
+    context = await chromium.launchPersistentContext(userDataDir, {
+      executablePath: "/usr/bin/chromium",
+      headless: true,
+      args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
+             "--no-first-run"],
+    });
+  });
+
+  after(async () => {
+    if (context) await context.close();
+    if (server) process.kill(server.pid);
+    if (userDataDir) rmSync(userDataDir, { recursive: true, force: true });
+  });
+}
+
+// The canvas's pixels as RGBA bytes.
+async function canvasPixels(page) {
+  const base64 = await page.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = "";
+    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+    return btoa(text);
+  });
+  return Buffer.from(base64, "base64");
+}
+
+// back.pcx as RGBA bytes: its indices through its palette (the game's own),
+// each channel cut to 5 bits as the game's RGB555 frame holds it, then widened
+// to 8 by bit replication as the layer shows it.
+function backgroundPixels() {
+  const file = readFileSync(join(PAGE_DIR, "back.pcx"));
+  const width = file.readUInt16LE(8) - file.readUInt16LE(4) + 1;
+  const height = file.readUInt16LE(10) - file.readUInt16LE(6) + 1;
+  const stride = file.readUInt16LE(66);
+  const palette = file.subarray(file.length - 768);
+  const indices = Buffer.alloc(stride * height);
+  for (let at = 128, out = 0; out < indices.length;) {
+    const byte = file[at++];
+    if (byte >= 0xC0) {
+      indices.fill(file[at++], out, out + (byte & 0x3F));
+      out += byte & 0x3F;
+    } else {
+      indices[out++] = byte;
+    }
+  }
+  assert.equal(width, WIDTH);
+  assert.equal(height, HEIGHT);
+  const widen = (c8) => ((c8 >> 3) << 3) | ((c8 >> 3) >> 2);
+  const rgba = Buffer.alloc(WIDTH * HEIGHT * 4);
+  for (let y = 0; y < HEIGHT; ++y) {
+    for (let x = 0; x < WIDTH; ++x) {
+      const index = indices[y * stride + x];
+      const at = (y * WIDTH + x) * 4;
+      for (let c = 0; c < 3; ++c) rgba[at + c] = widen(palette[index * 3 + c]);
+      rgba[at + 3] = 255;
+    }
+  }
+  return rgba;
+}
+
+const BACKGROUND = PAGE_DIR ? backgroundPixels() : null;
+
+function samePixel(a, b, at) {
+  return a[at] === b[at] && a[at + 1] === b[at + 1] && a[at + 2] === b[at + 2];
+}
+
+// The box of pixels that differ from the background in rows [top, bottom).
+function differenceBox(pixels, top, bottom) {
+  let box = null;
+  for (let y = top; y < bottom; ++y) {
+    for (let x = 0; x < WIDTH; ++x) {
+      if (samePixel(pixels, BACKGROUND, (y * WIDTH + x) * 4)) continue;
+      if (!box) box = { left: x, right: x, top: y, bottom: y };
+      box.left = Math.min(box.left, x);
+      box.right = Math.max(box.right, x);
+      box.top = Math.min(box.top, y);
+      box.bottom = Math.max(box.bottom, y);
+    }
+  }
+  return box;
+}
+
+// A game frame: most of the rows between the HUD and the mobs' ground are
+// the background.
+function isGameFrame(pixels) {
+  let same = 0;
+  for (let y = HUD_ROWS; y < MOB_TOP; ++y) {
+    for (let x = 0; x < WIDTH; ++x) if (samePixel(pixels, BACKGROUND, (y * WIDTH + x) * 4)) ++same;
+  }
+  return same > 0.5 * WIDTH * (MOB_TOP - HUD_ROWS);
+}
+
+async function framesShown(page) {
+  return page.evaluate(() => Module.ppiyakFrames || 0);
+}
+
+async function waitForFrames(page, count) {
+  const start = await framesShown(page);
+  await page.waitForFunction((target) => (Module.ppiyakFrames || 0) >= target,
+                             start + count, { timeout: 30000, polling: 20 });
+}
+
+async function waitForGameFrame(page, timeoutMs) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const pixels = await canvasPixels(page);
+    if (isGameFrame(pixels)) return pixels;
+    if (Date.now() > deadline) return null;
+    await page.waitForTimeout(20);
+  }
+}
+
+// A PNG file as RGBA bytes, decoded by the browser.
+async function decodePng(page, path) {
+  const base64 = await page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + data;
+    await image.decode();
+    const canvas = document.createElement("canvas");
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    let text = "";
+    for (let i = 0; i < pixels.length; i += 0x8000) text += String.fromCharCode(...pixels.subarray(i, i + 0x8000));
+    return btoa(text);
+  }, readFileSync(path).toString("base64"));
+  return Buffer.from(base64, "base64");
+}
+
+async function holdKey(page, key, ms) {
+  await page.keyboard.down(key);
+  await page.waitForTimeout(ms);
+  await page.keyboard.up(key);
+}
+
+module.exports = {
+  PAGE_DIR, HUD_REFERENCE, SCREENSHOT, WIDTH, HEIGHT, HUD_LINE_ROWS, HUD_ROWS, MOB_TOP, BANNER_FRAMES, BACKGROUND,
+  usePage, baseUrl: () => baseUrl, context: () => context,
+  canvasPixels, samePixel, differenceBox, isGameFrame, framesShown, waitForFrames, waitForGameFrame, decodePng, holdKey,
+};
