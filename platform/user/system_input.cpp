@@ -1,11 +1,13 @@
 // Input as the system delivers it: key messages with their lParam bits and the
-// Alt rule, mouse messages in client coordinates, the close button, and which
-// key releases open the menu.
+// Alt rule, the keys of the keyboard and of the other hands as one, mouse
+// messages in client coordinates, the close button, and which key releases
+// open the menu.
 #include "user/system_input.h"
 
 #include <windows.h>
 
 #include <bitset>
+#include <map>
 
 #include "user/message_queue.h"
 #include "user/window_table.h"
@@ -19,6 +21,10 @@ constexpr uint32_t KEY_REPEAT_ONE = 1u;
 constexpr uint32_t KEY_ALT_HELD = 1u << 29;
 constexpr uint32_t KEY_WAS_DOWN = 1u << 30;
 constexpr uint32_t KEY_RELEASED = 1u << 31;
+// A bit Windows leaves reserved, the layer's own: set on the release of an
+// Alt or F10 that was a lone tap when it was delivered. The decision travels
+// with the message, so no count kept beside the queue can drift from it.
+constexpr uint32_t KEY_LONE_TAP = 1u << 28;
 
 // wParam of the mouse messages: which buttons are held.
 constexpr WPARAM LEFT_BUTTON_HELD = 0x0001;
@@ -26,26 +32,28 @@ constexpr WPARAM RIGHT_BUTTON_HELD = 0x0002;
 constexpr WPARAM MIDDLE_BUTTON_HELD = 0x0010;
 
 struct SystemInputState {
-    std::bitset<256> keyHeld;
+    std::bitset<256> keyHeld;       // down as the window has been told: by the keyboard or a hand
+    std::bitset<256> keyboardHeld;  // down on the keyboard
+    std::map<int, std::bitset<256>> hands;
     int mouseX = 0;
     int mouseY = 0;
     WPARAM buttons = 0;
-    // Key presses delivered so far (auto-repeat not counted), and the number
-    // of the press a key kept by the backend followed: that press is no lone tap.
-    uint64_t pressesDelivered = 0;
-    uint64_t pressSpoiled = 0;
+    // The Alt or F10 pressed with no other key pressed since: its release is
+    // a lone tap. 0 when there is none.
+    int loneMenuKey = 0;
 };
 SystemInputState Input;
 
-// The same presses as the window's key messages show them, which may lag
-// behind the delivery by the messages still in the queue.
-struct MenuKeyState {
-    uint64_t pressesSeen = 0;
-    WPARAM lastPressed = 0;  // the key of the last press seen
-};
-MenuKeyState MenuKeys;
+bool IsMenuKey(int virtualKey) { return virtualKey == VK_MENU || virtualKey == VK_F10; }
 
-bool IsMenuKey(WPARAM virtualKey) { return virtualKey == VK_MENU || virtualKey == VK_F10; }
+bool IsKeyCode(int virtualKey) { return virtualKey > 0 && virtualKey <= 255; }
+
+bool HeldByAHand(int virtualKey) {
+    for (const auto& hand : Input.hands) {
+        if (hand.second[virtualKey]) return true;
+    }
+    return false;
+}
 
 void PostToInputWindow(UINT message, WPARAM wParam, LPARAM lParam) {
     Window* window = InputWindow();
@@ -56,13 +64,10 @@ LPARAM MousePosition() {
     return LPARAM((uint32_t(Input.mouseX) & 0xFFFF) | ((uint32_t(Input.mouseY) & 0xFFFF) << 16));
 }
 
-}  // namespace
-
-void DeliverKey(int virtualKey, bool down, bool repeat) {
-    // Virtual-key codes are below 256 on every keyboard.
-    if (virtualKey <= 0 || virtualKey > 255) return;
+// One key message, as Windows builds it from the key's state before and after.
+void PostKey(int virtualKey, bool down, bool repeat) {
     bool wasDown = Input.keyHeld[virtualKey];
-    if (down && !wasDown && !repeat) ++Input.pressesDelivered;
+    if (down && !wasDown && !repeat) Input.loneMenuKey = IsMenuKey(virtualKey) ? virtualKey : 0;
     if (down) Input.keyHeld[virtualKey] = true;
     // Alt itself counts while it goes down and up, as on Windows.
     bool alt = Input.keyHeld[VK_MENU];
@@ -72,10 +77,51 @@ void DeliverKey(int virtualKey, bool down, bool repeat) {
     if (alt) bits |= KEY_ALT_HELD;
     if (wasDown || repeat || !down) bits |= KEY_WAS_DOWN;
     if (!down) bits |= KEY_RELEASED;
+    if (!down && virtualKey == Input.loneMenuKey) {
+        bits |= KEY_LONE_TAP;
+        Input.loneMenuKey = 0;
+    }
     // F10 is a system key of its own: it asks for the menu as Alt does.
     bool system = alt || virtualKey == VK_F10;
     UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     PostToInputWindow(message, WPARAM(virtualKey), LPARAM(bits));
+}
+
+}  // namespace
+
+void DeliverKey(int virtualKey, bool down, bool repeat) {
+    // Virtual-key codes are below 256 on every keyboard.
+    if (!IsKeyCode(virtualKey)) return;
+    Input.keyboardHeld[virtualKey] = down;
+    if (!down && HeldByAHand(virtualKey)) return;
+    PostKey(virtualKey, down, repeat);
+}
+
+void DeliverKeyReleasedByFocusLoss(int virtualKey) {
+    if (virtualKey == Input.loneMenuKey) Input.loneMenuKey = 0;
+    DeliverKey(virtualKey, false, false);
+}
+
+void DeliverHandKey(int hand, int virtualKey, bool down) {
+    if (!IsKeyCode(virtualKey)) return;
+    std::bitset<256>& held = Input.hands[hand];
+    if (held[virtualKey] == down) return;
+    held[virtualKey] = down;
+    if (down) {
+        if (!Input.keyHeld[virtualKey]) PostKey(virtualKey, true, false);
+    } else if (!Input.keyboardHeld[virtualKey] && !HeldByAHand(virtualKey)) {
+        PostKey(virtualKey, false, false);
+    }
+}
+
+void ReleaseHand(int hand) {
+    auto it = Input.hands.find(hand);
+    if (it == Input.hands.end()) return;
+    const std::bitset<256> held = it->second;
+    for (int key = 1; key < 256; ++key) {
+        if (held[key]) DeliverHandKey(hand, key, false);
+    }
+    Input.hands.erase(hand);
 }
 
 void DeliverChar(int code) { PostToInputWindow(WM_CHAR, WPARAM(code), 1); }
@@ -101,24 +147,12 @@ void DeliverMouseButton(int button, bool down) {
 
 void DeliverCloseButton() { PostToInputWindow(WM_SYSCOMMAND, SC_CLOSE, MousePosition()); }
 
-void NoteKeyKeptByBackend() { Input.pressSpoiled = Input.pressesDelivered; }
+void NoteKeyKeptByBackend() { Input.loneMenuKey = 0; }
 
 bool KeyMessageOpensMenu(UINT message, WPARAM virtualKey, LPARAM lParam) {
-    bool press = (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && !(uint32_t(lParam) & KEY_WAS_DOWN);
-    if (press) {
-        ++MenuKeys.pressesSeen;
-        MenuKeys.lastPressed = virtualKey;
-        return false;
-    }
-    if (message != WM_SYSKEYUP || !IsMenuKey(virtualKey) || MenuKeys.lastPressed != virtualKey) return false;
-    // Only the first release after the press counts.
-    MenuKeys.lastPressed = 0;
-    return MenuKeys.pressesSeen != Input.pressSpoiled;
+    return message == WM_SYSKEYUP && IsMenuKey(int(virtualKey)) && (uint32_t(lParam) & KEY_LONE_TAP) != 0;
 }
 
-void ResetSystemInput() {
-    Input = SystemInputState();
-    MenuKeys = MenuKeyState();
-}
+void ResetSystemInput() { Input = SystemInputState(); }
 
 }  // namespace platform

@@ -150,7 +150,8 @@ const SequenceCase SEQUENCES[] = {
       {WM_SYSKEYDOWN, VK_F10},
       {WM_KEYDOWN, VK_LEFT},
       {WM_SYSKEYUP, VK_F10}}},
-    {"MenuModeTakesKeysUntilEscape",
+    // The menu takes every key until Esc, and Esc's release with it.
+    {"MenuModeTakesKeysUntilEscapeIsReleased",
      [] {
          InjectKey(VK_MENU, true);
          InjectKey(VK_MENU, false);
@@ -160,11 +161,28 @@ const SequenceCase SEQUENCES[] = {
          InjectKey(VK_ESCAPE, false);
          InjectKey(VK_UP, true);
      },
-     {{WM_SYSKEYDOWN, VK_MENU},
-      {WM_SYSKEYUP, VK_MENU},
-      {WM_SYSCOMMAND, SC_KEYMENU},
-      {WM_KEYUP, VK_ESCAPE},
-      {WM_KEYDOWN, VK_UP}}},
+     {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYUP, VK_MENU}, {WM_SYSCOMMAND, SC_KEYMENU}, {WM_KEYDOWN, VK_UP}}},
+    // A tap of Alt leaves the menu; its release is the menu's too, so it
+    // cannot ask for the menu again.
+    {"AltTapThatLeavesTheMenuDoesNotEnterItAgain",
+     [] {
+         InjectKey(VK_MENU, true);
+         InjectKey(VK_MENU, false);
+         InjectKey(VK_MENU, true);
+         InjectKey(VK_MENU, false);
+         InjectKey(VK_LEFT, true);
+     },
+     {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYUP, VK_MENU}, {WM_SYSCOMMAND, SC_KEYMENU}, {WM_KEYDOWN, VK_LEFT}}},
+    // Alt+Tab away: the system lets go of Alt as the focus goes.
+    {"AltLetGoByLosingTheFocusIsNoLoneTap",
+     [] {
+         InjectKey(VK_MENU, true);
+         platform::DeliverKeyReleasedByFocusLoss(VK_MENU);
+         InjectKey(VK_F10, true);
+         InjectKey(VK_F10, false);
+     },
+     {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYUP, VK_MENU}, {WM_SYSKEYDOWN, VK_F10}, {WM_SYSKEYUP, VK_F10},
+      {WM_SYSCOMMAND, SC_KEYMENU}}},
     // Alt+Enter kept by the backend for itself: only Alt's messages arrive.
     {"KeyKeptByTheBackendSpoilsTheLoneAlt",
      [] {
@@ -187,6 +205,54 @@ const SequenceCase SEQUENCES[] = {
       {WM_SYSKEYDOWN, VK_MENU},
       {WM_SYSKEYUP, VK_MENU},
       {WM_SYSCOMMAND, SC_KEYMENU}}},
+    // A pad's keys are the keyboard's: the key goes down with the first hand
+    // that holds it and up with the last that lets go.
+    {"PadKeysArriveAsKeyboardKeys",
+     [] {
+         platform::DeliverHandKey(1, VK_RIGHT, true);
+         platform::DeliverHandKey(1, VK_SPACE, true);
+         platform::DeliverHandKey(1, VK_RIGHT, false);
+     },
+     {{WM_KEYDOWN, VK_RIGHT}, {WM_KEYDOWN, VK_SPACE}, {WM_CHAR, ' '}, {WM_KEYUP, VK_RIGHT}}},
+    {"KeyHeldByKeyboardAndPadGoesUpWithTheLastToLetGo",
+     [] {
+         InjectKey(VK_LEFT, true);
+         platform::DeliverHandKey(1, VK_LEFT, true);
+         InjectKey(VK_LEFT, false);
+         InjectKey(VK_UP, true);
+         platform::DeliverHandKey(1, VK_LEFT, false);
+         platform::DeliverHandKey(2, VK_UP, true);
+         platform::DeliverHandKey(2, VK_UP, false);
+         InjectKey(VK_UP, true, true);
+         InjectKey(VK_UP, false);
+     },
+     {{WM_KEYDOWN, VK_LEFT}, {WM_KEYDOWN, VK_UP}, {WM_KEYUP, VK_LEFT}, {WM_KEYDOWN, VK_UP}, {WM_KEYUP, VK_UP}}},
+    {"TwoPadsOnOneKey",
+     [] {
+         platform::DeliverHandKey(1, VK_DOWN, true);
+         platform::DeliverHandKey(2, VK_DOWN, true);
+         platform::DeliverHandKey(1, VK_DOWN, false);
+         platform::DeliverHandKey(2, VK_DOWN, false);
+     },
+     {{WM_KEYDOWN, VK_DOWN}, {WM_KEYUP, VK_DOWN}}},
+    {"PadPulledOutLetsGoOfWhatItHeld",
+     [] {
+         platform::DeliverHandKey(3, VK_UP, true);
+         platform::DeliverHandKey(3, VK_LEFT, true);
+         InjectKey(VK_LEFT, true);
+         platform::ReleaseHand(3);
+         platform::DeliverHandKey(3, VK_DOWN, false);
+     },
+     {{WM_KEYDOWN, VK_UP}, {WM_KEYDOWN, VK_LEFT}, {WM_KEYDOWN, VK_LEFT}, {WM_KEYUP, VK_UP}}},
+    {"PadPressWithAltSpoilsTheLoneAlt",
+     [] {
+         InjectKey(VK_MENU, true);
+         platform::DeliverHandKey(1, VK_SPACE, true);
+         platform::DeliverHandKey(1, VK_SPACE, false);
+         InjectKey(VK_MENU, false);
+     },
+     {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, VK_SPACE}, {WM_SYSCHAR, ' '}, {WM_SYSKEYUP, VK_SPACE},
+      {WM_SYSKEYUP, VK_MENU}}},
     {"AutoRepeatSendsKeyDownAgain",
      [] {
          InjectKey(VK_RIGHT, true);
@@ -283,6 +349,60 @@ TEST_F(WindowMessagesTest, KeyMessagesCarryWindowsStateBits) {
         ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
         EXPECT_EQ(msg.lParam, bits) << "message " << std::hex << msg.message;
     }
+}
+
+// A key the keyboard holds when a pad presses it too was already down.
+TEST_F(WindowMessagesTest, PadKeyMessagesCarryTheKeyboardsStateBits) {
+    ShownWindow();
+    constexpr LPARAM WAS_DOWN = LPARAM(1) << 30;
+    constexpr LPARAM RELEASED = LPARAM(uint32_t(1) << 31);
+    platform::DeliverHandKey(7, VK_SPACE, true);
+    InjectKey(VK_SPACE, true);
+    InjectKey(VK_SPACE, false);
+    platform::DeliverHandKey(7, VK_SPACE, false);
+    MSG msg;
+    const LPARAM expected[] = {1, 1 | WAS_DOWN, 1 | WAS_DOWN | RELEASED};
+    for (LPARAM bits : expected) {
+        ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYUP, PM_REMOVE));
+        EXPECT_EQ(msg.lParam, bits) << "message " << std::hex << msg.message;
+    }
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYUP, PM_REMOVE));
+}
+
+// A procedure that keeps a key press to itself, as many Win32 programs do,
+// never shows it to DefWindowProcA; the next Alt that a key kept by the
+// backend spoils (Alt+Enter) must still ask for no menu, and the tap after it must.
+LRESULT CALLBACK KeepsKeysToItself(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    ReceivedMessages().push_back(Received{message, wParam, lParam});
+    if (message == WM_KEYDOWN) return 0;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(WindowMessagesTest, PressesTheProcedureKeepsDoNotShiftTheLoneAlt) {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = KeepsKeysToItself;
+    windowClass.lpszClassName = "keeps keys";
+    RegisterClassA(&windowClass);
+    HWND window = CreateWindowExA(0, "keeps keys", "", 0, 0, 0, 648, 507, nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(window, SW_SHOWDEFAULT);
+    UpdateWindow(window);
+    for (int i = 0; i < 3; ++i) {
+        InjectKey('X', true);
+        InjectKey('X', false);
+    }
+    InjectKey(VK_MENU, true);
+    platform::NoteKeyKeptByBackend();
+    InjectKey(VK_MENU, false);
+    PumpAll();
+    int menus = 0;
+    for (const Received& r : ReceivedMessages()) menus += r.message == WM_SYSCOMMAND && r.wParam == SC_KEYMENU;
+    EXPECT_EQ(menus, 0) << "Alt+Enter asked for the menu";
+    InjectKey(VK_MENU, true);
+    InjectKey(VK_MENU, false);
+    PumpAll();
+    ASSERT_FALSE(ReceivedMessages().empty());
+    EXPECT_EQ(ReceivedMessages().back().message, static_cast<UINT>(WM_SYSCOMMAND));
+    EXPECT_EQ(ReceivedMessages().back().wParam, WPARAM(SC_KEYMENU));
 }
 
 TEST_F(WindowMessagesTest, MousePositionIsPackedIntoLParam) {
