@@ -52,7 +52,7 @@ install_missing() {
 # fonts-nanum-coding is only a transitional package for it); libx11-dev lets
 # a test read the window back from the X server.
 PLAY_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev
-               fonts-nanum libpng-dev libgtest-dev libbenchmark-dev libx11-dev)
+               fonts-nanum libpng-dev libgtest-dev libbenchmark-dev libx11-dev python3-fonttools)
 # clang 14 for the fuzzers: its runtimes (libFuzzer, the sanitizers) are a
 # package of their own on Debian 12 and Ubuntu 24.04, part of clang-14's
 # dependencies on Ubuntu 22.04.

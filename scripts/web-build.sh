@@ -1,5 +1,6 @@
 # build_web: builds the browser version into build-web/ (sourced by web.sh and
-# web-test.sh). The art is painted by a native build in build-web/native;
+# web-test.sh). The art and the embedded font's subset are made by a native
+# build in build-web/native;
 # FreeType comes from Debian's source package, built once with emscripten into
 # build-web/freetype; the page ends up in build-web/game/page.
 # WEB_BUILD names another folder, so that two builds can run side by side.
@@ -59,11 +60,12 @@ build_web_freetype() {
 build_web() {
   local jobs="$1"
   cmake -S . -B "$WEB_BUILD/native" -DPPIYAK_TESTS=OFF -DPPIYAK_BENCH=OFF
-  cmake --build "$WEB_BUILD/native" -j"$jobs" --target ppiyak_art_files ppiyak-shot
+  cmake --build "$WEB_BUILD/native" -j"$jobs" --target ppiyak_art_files ppiyak_web_font ppiyak-shot
   build_web_freetype "$jobs"
   emcmake cmake -S . -B "$WEB_BUILD/game" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS_RELEASE="$WEB_FLAGS" -DCMAKE_C_FLAGS_RELEASE="$WEB_FLAGS" \
     -DCMAKE_EXE_LINKER_FLAGS_RELEASE="$WEB_FLAGS" \
-    -DPPIYAK_WEB_FREETYPE="$PWD/$WEB_BUILD/freetype" -DPPIYAK_WEB_ART_DIR="$PWD/$WEB_BUILD/native/art"
+    -DPPIYAK_WEB_FREETYPE="$PWD/$WEB_BUILD/freetype" -DPPIYAK_WEB_ART_DIR="$PWD/$WEB_BUILD/native/art" \
+    -DPPIYAK_WEB_FONT="$PWD/$WEB_BUILD/native/web-font/NanumGothicCoding-game.ttf"
   cmake --build "$WEB_BUILD/game" -j"$jobs"
 }
