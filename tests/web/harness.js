@@ -27,10 +27,12 @@ let baseUrl;
 let userDataDir;
 let context;
 
-// python3's http.server on a port the system picks, on the loopback only.
+// The page served as scripts/web.sh serves it (scripts/serve.py, gzipped), on
+// a port the system picks, on the loopback only.
 function startServer() {
   return new Promise((resolve, reject) => {
-    server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", PAGE_DIR],
+    server = spawn("python3", ["-u", join(__dirname, "..", "..", "scripts", "serve.py"), "--port", "0",
+                               "--bind", "127.0.0.1", PAGE_DIR],
                    { stdio: ["ignore", "pipe", "pipe"] });
     server.on("error", reject);
     // The server logs every request; only its errors and refused requests are
