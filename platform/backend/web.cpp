@@ -1,8 +1,9 @@
-// The web backend: the window is the page's canvas, the key events that the
-// page (web/page.js) queues become key messages, the clock is performance.now(),
-// a message box is window.alert. The game's loop never returns to the browser:
-// ASYNCIFY lets it yield once a frame in PeekMessageA and while it polls the
-// clock in a tight loop, so the page stays responsive and the tab mostly idle.
+// The web backend: the window is the page's canvas (its picture drawn by
+// web/present.js), the key events that the page (web/page.js) queues become
+// key messages, the clock is performance.now(), a message box is window.alert.
+// The game's loop never returns to the browser: ASYNCIFY lets it yield once a
+// frame in PeekMessageA and while it polls the clock in a tight loop, so the
+// page stays responsive and the tab mostly idle.
 #include <emscripten.h>
 #include <wasm_simd128.h>
 
@@ -13,21 +14,17 @@
 #include "text_encoding.h"
 #include "user/system_input.h"
 
+// The picture's side of the page, in web/present.js.
+extern "C" {
+// 1 when the canvas takes 5-5-5 rows (WebGL2), 0 when it takes RGBA rows.
+int JsOpenCanvas(const char* title);
+// Rows [top, top + rows) of the width x height picture at pixels go up.
+void JsPutPixels(const void* pixels, int width, int height, int top, int rows);
+}
+
 // The page's side. A queued key is vk | down << 8 | repeat << 9.
-EM_JS(void, JsOpenCanvas, (const char* title, int width, int height), {
-    document.title = UTF8ToString(title);
-    Module.canvas.width = width;
-    Module.canvas.height = height;
-});
 
 EM_JS(void, JsShowCanvas, (int visible), { Module.canvas.style.visibility = visible ? "visible" : "hidden"; });
-
-// The canvas takes rows [top, top + rows) of the picture.
-EM_JS(void, JsPutPixels, (const void* rgba, int width, int height, int top, int rows), {
-    if (!Module.ppiyakContext) Module.ppiyakContext = Module.canvas.getContext("2d");
-    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    Module.ppiyakContext.putImageData(new ImageData(pixels, width, height), 0, 0, 0, top, width, rows);
-});
 
 EM_JS(int, JsNextKey, (), {
     var keys = Module.ppiyakKeys;
@@ -89,7 +86,9 @@ constexpr double LONGEST_PACE_MS = 200;
 constexpr double WAKE_EARLY_MS = 4;  // a timer may fire late on a busy machine
 
 struct WebState {
-    std::vector<uint32_t> rgba;  // the client picture as the canvas takes it
+    bool packed = false;          // the canvas takes 5-5-5 rows, not RGBA
+    std::vector<uint16_t> rows555;  // the client picture as WebGL2 takes it
+    std::vector<uint32_t> rgba;     // the client picture as a 2D canvas takes it
     std::vector<uint64_t> shown;  // the stamps of the rows the canvas has; empty: none
     bool presented = false;      // a picture went out since the pump last yielded
     double workStart = -1;       // when the frame's work began, or -1 outside one
@@ -125,8 +124,8 @@ void EndFrameWork() {
     State.workStart = -1;
 }
 
-bool OpenSurface(HWND, const char* title, int width, int height, std::string&) {
-    JsOpenCanvas(Cp949ToUtf8(title).c_str(), width, height);
+bool OpenSurface(HWND, const char* title, int, int, std::string&) {
+    State.packed = JsOpenCanvas(Cp949ToUtf8(title).c_str()) != 0;
     State.shown.clear();
     return true;
 }
@@ -151,24 +150,60 @@ void ConvertRow(const uint32_t* in, uint32_t* out, size_t count) {
     }
 }
 
+// 0x00RRGGBB words become 5-5-5 words by the top five bits of each channel,
+// eight pixels at a time. Exact for every colour the layer widened from 5-5-5
+// (the game's frame) and for black and white (its text): the shader widens
+// them back to the same bytes.
+void PackRow(const uint32_t* in, uint16_t* out, size_t count) {
+    const v128_t red = wasm_i32x4_splat(0x7C00);
+    const v128_t green = wasm_i32x4_splat(0x03E0);
+    const v128_t blue = wasm_i32x4_splat(0x001F);
+    auto pack4 = [&](v128_t p) {
+        return wasm_v128_or(wasm_v128_or(wasm_v128_and(wasm_u32x4_shr(p, 9), red),
+                                         wasm_v128_and(wasm_u32x4_shr(p, 6), green)),
+                            wasm_v128_and(wasm_u32x4_shr(p, 3), blue));
+    };
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        v128_t low = pack4(wasm_v128_load(in + i));
+        v128_t high = pack4(wasm_v128_load(in + i + 4));
+        wasm_v128_store(out + i, wasm_u16x8_narrow_i32x4(low, high));
+    }
+    for (; i < count; ++i) {
+        uint32_t p = in[i];
+        out[i] = uint16_t(((p >> 9) & 0x7C00) | ((p >> 6) & 0x03E0) | ((p >> 3) & 0x001F));
+    }
+}
+
 // Only the rows that changed since the canvas last had them are converted;
 // the canvas takes the band from the first to the last of them.
 void Present(HWND, const Picture& client) {
     const size_t width = size_t(client.width);
-    if (State.rgba.size() != width * size_t(client.height)) {
+    const size_t pixels = width * size_t(client.height);
+    if (State.rows555.size() + State.rgba.size() != pixels) {
         State.shown.clear();
-        State.rgba.resize(width * size_t(client.height));
+        if (State.packed) {
+            State.rows555.resize(pixels);
+        } else {
+            State.rgba.resize(pixels);
+        }
     }
     const std::vector<RowRun> runs = client.RowsChangedSince(State.shown);
     for (const RowRun& run : runs) {
         for (int y = run.top; y < run.top + run.count; ++y) {
-            ConvertRow(client.Row(y), State.rgba.data() + size_t(y) * width, width);
+            const size_t at = size_t(y) * width;
+            if (State.packed) {
+                PackRow(client.Row(y), State.rows555.data() + at, width);
+            } else {
+                ConvertRow(client.Row(y), State.rgba.data() + at, width);
+            }
         }
     }
     State.shown = client.stamps;
     if (!runs.empty()) {
         const int top = runs.front().top;
-        JsPutPixels(State.rgba.data(), client.width, client.height, top, runs.back().top + runs.back().count - top);
+        const void* rows = State.packed ? static_cast<const void*>(State.rows555.data()) : State.rgba.data();
+        JsPutPixels(rows, client.width, client.height, top, runs.back().top + runs.back().count - top);
     }
     State.presented = true;
 }

@@ -61,8 +61,10 @@ function usePage() {
     context = await chromium.launchPersistentContext(userDataDir, {
       executablePath: "/usr/bin/chromium",
       headless: true,
-      args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
-             "--no-first-run"],
+      // WebGL2 and the compositor on SwiftShader, as a GPU would have them: with
+      // --disable-gpu the compositor reads every WebGL frame back on the page's thread.
+      args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
+             "--disable-component-update", "--disable-sync", "--no-first-run"],
     });
   });
 
@@ -73,15 +75,16 @@ function usePage() {
   });
 }
 
-// The canvas's pixels as RGBA bytes.
+// The game's last picture as 640x480 RGBA bytes, as the present keeps it
+// whatever the canvas's size (web/present.js); black before the first one.
 async function canvasPixels(page) {
-  const base64 = await page.evaluate(() => {
-    const canvas = document.getElementById("canvas");
-    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+  const base64 = await page.evaluate(([width, height]) => {
+    const picture = typeof Module !== "undefined" && Module.ppiyakPicture ? Module.ppiyakPicture() : null;
+    const data = picture || new Uint8Array(width * height * 4);
     let text = "";
     for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
     return btoa(text);
-  });
+  }, [WIDTH, HEIGHT]);
   return Buffer.from(base64, "base64");
 }
 

@@ -1,0 +1,223 @@
+// The picture's side of the web backend (platform/backend/web.cpp), linked in
+// with --js-library: puts the game's picture on the canvas through WebGL2
+// (5-5-5 rows into an integer texture, a shader that widens and scales them)
+// or, where WebGL2 is missing, through a 2D canvas. The layout (web/page.js)
+// sizes the canvas and calls Module.ppiyakRedraw(); the browser tests read
+// Module.ppiyakPicture().
+//
+// Scaling, across and down alike: each device pixel takes the game pixels its
+// footprint covers, weighted by how much of it each covers. That is the
+// picture at a whole-number scale by nearest neighbour, then smoothed to the
+// size: at whole-number multiples every device pixel lies inside one game
+// pixel and has its colour exactly; otherwise only the device pixels across
+// a game pixel's edge mix the two sides, so the pixels stay even.
+
+mergeInto(LibraryManager.library, {
+  $ppiyakPresent: {
+    width: 0,
+    height: 0,
+    gl: null,
+    texture: null,
+    scaleUniform: null,
+    tapsUniform: null,
+    heightUniform: null,
+    context2d: null,
+    picture2d: null,    // a width x height canvas that holds the last picture
+    between2d: null,    // the whole-number step of a scale between whole numbers
+
+    VERTEX_SHADER:
+      "#version 300 es\n" +
+      // One triangle that covers the whole buffer.
+      "void main() {\n" +
+      "  vec2 corner = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1));\n" +
+      "  gl_Position = vec4(corner - 1.0, 0.0, 1.0);\n" +
+      "}\n",
+
+    FRAGMENT_SHADER:
+      "#version 300 es\n" +
+      "precision highp float;\n" +
+      "precision highp int;\n" +
+      "precision highp usampler2D;\n" +
+      "uniform usampler2D picture;\n" +
+      "uniform vec2 scale;\n" +          // device pixels per game pixel
+      "uniform ivec2 taps;\n" +          // game pixels to visit from the one before the first
+      "uniform float bufferHeight;\n" +
+      "out vec4 colour;\n" +
+      // The layer's rule: each 5-bit channel to 8 bits by repeating its top bits.
+      "vec3 Widen(uint pixel) {\n" +
+      "  uvec3 c = uvec3(pixel >> 10, pixel >> 5, pixel) & 31u;\n" +
+      "  return vec3((c << 3) | (c >> 2)) / 255.0;\n" +
+      "}\n" +
+      // In device pixels, so that at whole-number scales every edge and every
+      // share is a whole number and the colour comes out exact.
+      "float Share(float device, int gamePixel, float scale) {\n" +
+      "  return min(device + 1.0, float(gamePixel + 1) * scale) - max(device, float(gamePixel) * scale);\n" +
+      "}\n" +
+      "void main() {\n" +
+      "  vec2 device = vec2(floor(gl_FragCoord.x), bufferHeight - 1.0 - floor(gl_FragCoord.y));\n" +
+      "  ivec2 size = textureSize(picture, 0);\n" +
+      "  ivec2 first = ivec2(floor(device / scale)) - 1;\n" +
+      "  vec3 sum = vec3(0.0);\n" +
+      "  float total = 0.0;\n" +
+      "  for (int j = 0; j < taps.y; ++j) {\n" +
+      "    int y = first.y + j;\n" +
+      "    float down = Share(device.y, y, scale.y);\n" +
+      "    if (down <= 0.0 || y < 0 || y >= size.y) continue;\n" +
+      "    for (int i = 0; i < taps.x; ++i) {\n" +
+      "      int x = first.x + i;\n" +
+      "      float across = Share(device.x, x, scale.x);\n" +
+      "      if (across <= 0.0 || x < 0 || x >= size.x) continue;\n" +
+      "      sum += across * down * Widen(texelFetch(picture, ivec2(x, y), 0).r);\n" +
+      "      total += across * down;\n" +
+      "    }\n" +
+      "  }\n" +
+      "  colour = vec4(sum / total, 1.0);\n" +
+      "}\n",
+
+    compile: function(gl, type, source) {
+      var shader = gl.createShader(type);
+      gl.shaderSource(shader, source);
+      gl.compileShader(shader);
+      if (!gl.getShaderParameter(shader, gl.COMPILE_STATUS)) throw new Error(gl.getShaderInfoLog(shader));
+      return shader;
+    },
+
+    // The WebGL2 context with its program and texture bound for good, or null.
+    openGl: function(canvas) {
+      var gl = canvas.getContext("webgl2", { alpha: false, antialias: false, depth: false, stencil: false });
+      if (!gl) return null;
+      var program = gl.createProgram();
+      gl.attachShader(program, ppiyakPresent.compile(gl, gl.VERTEX_SHADER, ppiyakPresent.VERTEX_SHADER));
+      gl.attachShader(program, ppiyakPresent.compile(gl, gl.FRAGMENT_SHADER, ppiyakPresent.FRAGMENT_SHADER));
+      gl.linkProgram(program);
+      if (!gl.getProgramParameter(program, gl.LINK_STATUS)) throw new Error(gl.getProgramInfoLog(program));
+      gl.useProgram(program);
+      gl.uniform1i(gl.getUniformLocation(program, "picture"), 0);
+      ppiyakPresent.scaleUniform = gl.getUniformLocation(program, "scale");
+      ppiyakPresent.tapsUniform = gl.getUniformLocation(program, "taps");
+      ppiyakPresent.heightUniform = gl.getUniformLocation(program, "bufferHeight");
+      gl.bindVertexArray(gl.createVertexArray());
+      gl.pixelStorei(gl.UNPACK_ALIGNMENT, 2);
+      return gl;
+    },
+
+    // A picture of a new size: a texture, or a canvas for the 2D path.
+    resize: function(width, height) {
+      ppiyakPresent.width = width;
+      ppiyakPresent.height = height;
+      var gl = ppiyakPresent.gl;
+      if (gl) {
+        if (ppiyakPresent.texture) gl.deleteTexture(ppiyakPresent.texture);
+        ppiyakPresent.texture = gl.createTexture();
+        gl.bindTexture(gl.TEXTURE_2D, ppiyakPresent.texture);
+        gl.texStorage2D(gl.TEXTURE_2D, 1, gl.R16UI, width, height);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
+      } else {
+        ppiyakPresent.picture2d = document.createElement("canvas");
+        ppiyakPresent.picture2d.width = width;
+        ppiyakPresent.picture2d.height = height;
+      }
+    },
+
+    draw: function() {
+      var canvas = Module.canvas;
+      if (!ppiyakPresent.width) return;
+      var across = canvas.width / ppiyakPresent.width;
+      var down = canvas.height / ppiyakPresent.height;
+      var gl = ppiyakPresent.gl;
+      if (gl) {
+        gl.viewport(0, 0, canvas.width, canvas.height);
+        gl.uniform2f(ppiyakPresent.scaleUniform, across, down);
+        // A footprint touches at most ceil(1 / scale) + 1 game pixels; one more
+        // on each side stands for the rounding of the division.
+        gl.uniform2i(ppiyakPresent.tapsUniform, Math.ceil(1 / across) + 3, Math.ceil(1 / down) + 3);
+        gl.uniform1f(ppiyakPresent.heightUniform, canvas.height);
+        gl.drawArrays(gl.TRIANGLES, 0, 3);
+      } else {
+        ppiyakPresent.draw2d(across, down);
+      }
+    },
+
+    // At a whole-number scale nearest neighbour; above one, nearest neighbour
+    // to the next whole-number scale up, then the browser's smoothing down to
+    // the size (blurred by at most half a game pixel); below one, smoothing.
+    draw2d: function(across, down) {
+      var canvas = Module.canvas;
+      var context = ppiyakPresent.context2d;
+      var source = ppiyakPresent.picture2d;
+      var whole = Math.ceil(Math.max(across, down));
+      var exact = across === whole && down === whole;
+      if (!exact && whole > 1) {
+        var between = ppiyakPresent.between2d || (ppiyakPresent.between2d = document.createElement("canvas"));
+        if (between.width !== source.width * whole || between.height !== source.height * whole) {
+          between.width = source.width * whole;
+          between.height = source.height * whole;
+        }
+        var betweenContext = between.getContext("2d");
+        betweenContext.imageSmoothingEnabled = false;
+        betweenContext.drawImage(source, 0, 0, between.width, between.height);
+        source = between;
+      }
+      context.imageSmoothingEnabled = !exact;
+      context.drawImage(source, 0, 0, canvas.width, canvas.height);
+    },
+
+    // The last picture as RGBA bytes, the 5-5-5 texture widened by the
+    // layer's rule; null before the first picture.
+    picture: function() {
+      var width = ppiyakPresent.width;
+      var height = ppiyakPresent.height;
+      if (!width) return null;
+      var gl = ppiyakPresent.gl;
+      if (!gl) return ppiyakPresent.picture2d.getContext("2d").getImageData(0, 0, width, height).data;
+      var framebuffer = gl.createFramebuffer();
+      gl.bindFramebuffer(gl.FRAMEBUFFER, framebuffer);
+      gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, ppiyakPresent.texture, 0);
+      var texels = new Uint32Array(width * height * 4);
+      gl.readPixels(0, 0, width, height, gl.RGBA_INTEGER, gl.UNSIGNED_INT, texels);
+      gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+      gl.deleteFramebuffer(framebuffer);
+      var rgba = new Uint8Array(width * height * 4);
+      for (var i = 0; i < width * height; ++i) {
+        var pixel = texels[i * 4];
+        for (var c = 0; c < 3; ++c) {
+          var channel = (pixel >> (10 - 5 * c)) & 31;
+          rgba[i * 4 + c] = (channel << 3) | (channel >> 2);
+        }
+        rgba[i * 4 + 3] = 255;
+      }
+      return rgba;
+    },
+  },
+
+  // Opens the present on Module.canvas; 1 when it takes 5-5-5 rows (WebGL2),
+  // 0 when it takes RGBA rows (the 2D canvas). The canvas keeps the size the
+  // page gave it.
+  JsOpenCanvas__deps: ["$ppiyakPresent"],
+  JsOpenCanvas: function(title) {
+    document.title = UTF8ToString(title);
+    var canvas = Module.canvas;
+    ppiyakPresent.gl = ppiyakPresent.openGl(canvas);
+    if (!ppiyakPresent.gl) ppiyakPresent.context2d = canvas.getContext("2d");
+    Module.ppiyakRedraw = ppiyakPresent.draw;
+    Module.ppiyakPicture = ppiyakPresent.picture;
+    return ppiyakPresent.gl ? 1 : 0;
+  },
+
+  // Rows [top, top + rows) of a width x height picture at pixels (5-5-5 words
+  // or RGBA bytes, as JsOpenCanvas said) go up, and the picture is drawn.
+  JsPutPixels__deps: ["$ppiyakPresent"],
+  JsPutPixels: function(pixels, width, height, top, rows) {
+    if (width !== ppiyakPresent.width || height !== ppiyakPresent.height) ppiyakPresent.resize(width, height);
+    var gl = ppiyakPresent.gl;
+    if (gl) {
+      gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, top, width, rows, gl.RED_INTEGER, gl.UNSIGNED_SHORT,
+                       HEAPU16, (pixels >> 1) + top * width);
+    } else {
+      var band = new Uint8ClampedArray(HEAPU8.buffer, pixels + top * width * 4, width * rows * 4);
+      ppiyakPresent.picture2d.getContext("2d").putImageData(new ImageData(band, width, rows), 0, top);
+    }
+    ppiyakPresent.draw();
+  },
+});
