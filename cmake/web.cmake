@@ -18,7 +18,8 @@ target_include_directories(ppiyak_platform
 target_link_libraries(ppiyak_platform PRIVATE ${PPIYAK_WEB_FREETYPE}/lib/libfreetype.a)
 
 add_library(ppiyak_entry web_entry.cpp)
-target_link_libraries(ppiyak_entry PRIVATE ppiyak_platform)
+# The entry reads the game's final score for the page.
+target_link_libraries(ppiyak_entry PRIVATE ppiyak_platform ppiyak_game)
 # The game's loop never returns to the browser: ASYNCIFY unwinds it where the
 # backend yields. Only the calls that reach a backend's yielding hook are
 # instrumented (the clock and the two message getters call it through the hook

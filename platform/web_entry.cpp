@@ -1,10 +1,13 @@
 // The entry of the browser build: runs the game's WinMain on the web backend,
-// then tells the page that the game is over; the last frame stays on the canvas.
+// then hands the page the game's final figures so that it can say the game is
+// over (web/page.js); the last frame stays on the canvas.
 #include <emscripten.h>
 #include <windows.h>
 
-EM_JS(void, JsGameOver, (int result), {
-    if (Module.ppiyakGameOver) Module.ppiyakGameOver(result);
+#include "game/attack.h"
+
+EM_JS(void, JsGameOver, (int score, int bestCombo), {
+    if (Module.ppiyakGameOver) Module.ppiyakGameOver(score, bestCombo);
 });
 
 int main() {
@@ -13,6 +16,6 @@ int main() {
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(&module);
     static char commandLine[] = "";
     int result = WinMain(instance, nullptr, commandLine, SW_SHOWDEFAULT);
-    JsGameOver(result);
+    JsGameOver(GameStats.score, GameStats.bestCombo);
     return result;
 }

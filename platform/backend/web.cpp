@@ -1,6 +1,7 @@
 // The web backend: the window is the page's canvas (its picture drawn by
 // web/present.js), the key events that the page (web/page.js) queues become
-// key messages, the clock is performance.now(), a message box is window.alert.
+// key messages, the clock is performance.now() standing still while the page
+// is hidden, a message box is window.alert.
 // The game's loop never returns to the browser: ASYNCIFY lets it yield once a
 // frame in PeekMessageA and while it polls the clock in a tight loop, so the
 // page stays responsive and the tab mostly idle.
@@ -22,7 +23,8 @@ int JsOpenCanvas(const char* title);
 void JsPutPixels(const void* pixels, int width, int height, int top, int rows);
 }
 
-// The page's side. A queued key is vk | down << 8 | repeat << 9.
+// The page's side. A queued key is vk | down << 8 | repeat << 9, or
+// vk | 1 << 10 for a key let go because the page lost the focus.
 
 EM_JS(void, JsShowCanvas, (int visible), { Module.canvas.style.visibility = visible ? "visible" : "hidden"; });
 
@@ -68,6 +70,46 @@ EM_ASYNC_JS(void, JsSleep, (int ms), {
     });
 });
 
+// The clock stands still while the page is hidden: the browser would hold
+// the game's timers to about one a second, and the game would crawl while
+// its clock counts on. The page's clock is performance.now() less the time
+// spent hidden, counted from the moment the browser says so.
+EM_JS(double, JsClock, (), {
+    if (!Module.ppiyakHiddenSoFar) {
+        var hiddenMs = 0;
+        var hiddenAt = document.visibilityState === "hidden" ? performance.now() : -1;
+        document.addEventListener("visibilitychange", function() {
+            if (document.visibilityState === "hidden") {
+                if (hiddenAt < 0) hiddenAt = performance.now();
+            } else if (hiddenAt >= 0) {
+                hiddenMs += performance.now() - hiddenAt;
+                hiddenAt = -1;
+                var resume = Module.ppiyakOnShown;
+                Module.ppiyakOnShown = null;
+                if (resume) resume();
+            }
+        });
+        Module.ppiyakHiddenSoFar = function() { return hiddenMs + (hiddenAt >= 0 ? performance.now() - hiddenAt : 0); };
+    }
+    return performance.now() - Module.ppiyakHiddenSoFar();
+});
+
+EM_JS(int, JsPageHidden, (), { return document.visibilityState === "hidden" ? 1 : 0; });
+
+// Returns once the page is shown again.
+EM_ASYNC_JS(void, JsWaitUntilShown, (), {
+    if (document.visibilityState !== "hidden") return;
+    await new Promise(function(resume) { Module.ppiyakOnShown = resume; });
+});
+
+// Each frame's start, by the page's clock and by the game's, for the browser
+// tests to read the pace.
+EM_JS(void, JsRecordFrameStart, (double clockMs), {
+    var starts = Module.ppiyakFrameStarts || (Module.ppiyakFrameStarts = []);
+    starts.push([performance.now(), clockMs]);
+    if (starts.length > 1000) starts.shift();
+});
+
 namespace platform {
 namespace {
 
@@ -106,6 +148,7 @@ void NoteFrameStart(double now) {
         ++State.periodCount;
     }
     State.frameStart = now;
+    JsRecordFrameStart(now);
 }
 
 // How long a wait can sleep at once: up to shortly before the next frame is
@@ -116,6 +159,19 @@ int WaitSleepMs(double now) {
     for (double period : State.periods) pace = period < pace ? period : pace;
     double ahead = State.frameStart + pace - WAKE_EARLY_MS - now;
     return ahead > CLOCK_SLEEP_MS ? int(ahead) : CLOCK_SLEEP_MS;
+}
+
+// The browser's turn for ms milliseconds, or while the page is hidden until
+// it shows again. The pace is then learnt afresh: the last frames before the
+// pause may have had their timers held back, and a pace learnt from them
+// would play the game in slow motion until it had worn off.
+void YieldToBrowser(int ms) {
+    if (JsPageHidden()) {
+        JsWaitUntilShown();
+        State.periodCount = 0;
+    } else {
+        JsSleep(ms);
+    }
 }
 
 void EndFrameWork() {
@@ -210,7 +266,11 @@ void Present(HWND, const Picture& client) {
 
 void DeliverQueuedKeys() {
     for (int key = JsNextKey(); key >= 0; key = JsNextKey()) {
-        DeliverKey(key & 0xFF, (key & 0x100) != 0, (key & 0x200) != 0);
+        if ((key & 0x400) != 0) {
+            DeliverKeyReleasedByFocusLoss(key & 0xFF);
+        } else {
+            DeliverKey(key & 0xFF, (key & 0x100) != 0, (key & 0x200) != 0);
+        }
     }
 }
 
@@ -222,8 +282,8 @@ void PollEvents() {
     if (State.presented) {
         State.presented = false;
         EndFrameWork();
-        NoteFrameStart(emscripten_get_now());
-        JsSleep(0);
+        NoteFrameStart(JsClock());
+        YieldToBrowser(0);
         State.workStart = emscripten_get_now();
     }
     DeliverQueuedKeys();
@@ -236,15 +296,15 @@ bool WaitEvents() {
 }
 
 uint32_t ReadClock() {
-    double now = emscripten_get_now();
+    double now = JsClock();
     if (State.readsSincePump >= READS_BEFORE_WAIT && now - State.lastRead < TIGHT_LOOP_MS) {
         EndFrameWork();
-        JsSleep(WaitSleepMs(now));
-        now = emscripten_get_now();
+        YieldToBrowser(WaitSleepMs(now));
+        now = JsClock();
     }
     ++State.readsSincePump;
     State.lastRead = now;
-    // Milliseconds since the page began, as the 32-bit count that wraps.
+    // Milliseconds the page has been shown, as the 32-bit count that wraps.
     return uint32_t(uint64_t(now));
 }
 
