@@ -60,12 +60,13 @@ build_web_freetype() {
 build_web() {
   local jobs="$1"
   cmake -S . -B "$WEB_BUILD/native" -DPPIYAK_TESTS=OFF -DPPIYAK_BENCH=OFF
-  cmake --build "$WEB_BUILD/native" -j"$jobs" --target ppiyak_art_files ppiyak_web_font ppiyak-shot
+  cmake --build "$WEB_BUILD/native" -j"$jobs" --target ppiyak_art_files ppiyak_web_font ppiyak_web_icon_files ppiyak-shot
   build_web_freetype "$jobs"
   emcmake cmake -S . -B "$WEB_BUILD/game" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS_RELEASE="$WEB_FLAGS" -DCMAKE_C_FLAGS_RELEASE="$WEB_FLAGS" \
     -DCMAKE_EXE_LINKER_FLAGS_RELEASE="$WEB_FLAGS" \
     -DPPIYAK_WEB_FREETYPE="$PWD/$WEB_BUILD/freetype" -DPPIYAK_WEB_ART_DIR="$PWD/$WEB_BUILD/native/art" \
-    -DPPIYAK_WEB_FONT="$PWD/$WEB_BUILD/native/web-font/NanumGothicCoding-game.ttf"
+    -DPPIYAK_WEB_FONT="$PWD/$WEB_BUILD/native/web-font/NanumGothicCoding-game.ttf" \
+    -DPPIYAK_WEB_ICON_DIR="$PWD/$WEB_BUILD/native/web-icons"
   cmake --build "$WEB_BUILD/game" -j"$jobs"
 }

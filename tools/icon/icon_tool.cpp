@@ -1,10 +1,14 @@
-// ppiyak-icon OUT_DIR: the game's desktop icon, the chicken's head cut from
+// ppiyak-icon OUT_DIR [SIZE...]: the game's icon, the chicken's head cut from
 // body frame 0 of the art generator's chicken, written as
 // OUT_DIR/NxN/apps/ppiyakkwang.png at 48, 128 and 256 pixels (the hicolor
-// theme's layout). The build runs it; the install puts the tree in place.
+// theme's layout) or at the sizes given. The build runs it: the install puts
+// the tree in place, and the page takes its 192 and 512 pixel ones.
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "art/game_art.h"
 #include "tools/icon/icon.h"
@@ -17,18 +21,26 @@ namespace {
 constexpr int HEAD_LEFT = 14;
 constexpr int HEAD_TOP = 8;
 constexpr int HEAD_SIZE = 96;
-constexpr int ICON_SIZES[] = {48, 128, 256};
+constexpr int DESKTOP_SIZES[] = {48, 128, 256};
+constexpr int LARGEST_SIZE = 4096;
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: ppiyak-icon OUT_DIR\n");
+    std::vector<int> sizes(std::begin(DESKTOP_SIZES), std::end(DESKTOP_SIZES));
+    if (argc > 2) sizes.clear();
+    bool usable = argc >= 2;
+    for (int i = 2; i < argc; ++i) {
+        sizes.push_back(std::atoi(argv[i]));
+        usable = usable && sizes.back() >= 1 && sizes.back() <= LARGEST_SIZE;
+    }
+    if (!usable) {
+        std::fprintf(stderr, "usage: ppiyak-icon OUT_DIR [SIZE...] (sizes 1 to %d)\n", LARGEST_SIZE);
         return 2;
     }
     const Canvas body = PaintChickenFrames().at(0);
     const std::vector<uint8_t> head = CutSquareRgba(body.pixels, body.width, HEAD_LEFT, HEAD_TOP, HEAD_SIZE);
-    for (int size : ICON_SIZES) {
+    for (int size : sizes) {
         const std::string side = std::to_string(size);
         const std::filesystem::path dir = std::filesystem::path(argv[1]) / (side + "x" + side) / "apps";
         std::error_code error;
