@@ -1,10 +1,9 @@
-// The page around the game: hands the art files to the program's current
-// folder, queues key events for the web backend (platform/backend/web.cpp),
+// The page around the game (web/loader.js fetches its files and the art).
+// It queues key events for the web backend (platform/backend/web.cpp),
 // scales the canvas by whole numbers, goes fullscreen, and says when the game
 // is over.
 "use strict";
 
-const ART_FILES = ["chicken.ani", "foot.ani", "mop.ani", "back.pcx"];
 const CLIENT_WIDTH = 640;
 const CLIENT_HEIGHT = 480;
 
@@ -77,19 +76,6 @@ function toggleFullscreen() {
   canvas.focus();
 }
 
-// Before main: each art file the server has goes into the current folder; a
-// missing one is left for the game's loader to report, as on the desktop.
-function loadArt() {
-  Module.addRunDependency("art");
-  Promise.all(ART_FILES.map((name) =>
-    fetch(name).then((response) => (response.ok ? response.arrayBuffer() : null))
-      .catch(() => null)
-      .then((data) => {
-        if (data) Module.FS.writeFile(name, new Uint8Array(data));
-      })))
-    .then(() => Module.removeRunDependency("art"));
-}
-
 function gameOver() {
   statusLine.textContent = "게임이 끝났습니다.";
   newGameButton.hidden = false;
@@ -100,7 +86,6 @@ var Module = {
   canvas: canvas,
   ppiyakKeys: [],
   ppiyakGameOver: gameOver,
-  preRun: [loadArt],
 };
 
 canvas.addEventListener("keydown", onKey);
