@@ -41,7 +41,7 @@ windows_build() {
 phase build                        native_build
 phase tests       after=build      ctest --test-dir build --output-on-failure -j"$JOBS"
 phase soak        after=build      bash scripts/soak.sh
-phase package     after=tests      bash tests/packaging/deb_test.sh build
+phase package     after=tests      bash tests/packaging/deb_test.sh build-deb
 phase windows     windows_build
 phase wine        after=package,windows bash scripts/windows-test.sh
 phase web                          bash scripts/web-test.sh
