@@ -1,11 +1,16 @@
-# Installs the Debian packages named in "$@" that are missing; sourced by the
-# play, test and packaging scripts. Not as root it goes through sudo; where
-# sudo is missing or refuses, it names the packages and the command to run as
-# root in one line and exits with 1. A package manager already running holds
-# the dpkg lock: apt-get waits for it up to 5 minutes, and we say so.
+# Installs the Debian packages named in "$@" that are missing, each named
+# once; sourced by the play, test and packaging scripts. Not as root it goes
+# through sudo; where sudo is missing or refuses, it names the packages and
+# the command to run as root in one line and exits with 1. A package manager
+# already running holds the dpkg lock: apt-get waits for it up to 5 minutes,
+# and we say so. apt-get's own output goes to APT_LOG: the terminal gets one
+# line before and one after, or the log's last lines when apt-get fails.
 
 # The locks apt-get and dpkg take; a test points this at files of its own.
 DPKG_LOCK_FILES=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock)
+# Where apt-get's progress goes, relative to the source tree's top, where the
+# scripts run; a test points this at a file of its own.
+APT_LOG=build/logs/apt.log
 
 # True when some process holds a lock on one of DPKG_LOCK_FILES: /proc/locks
 # names the inode of every locked file, whoever holds it.
@@ -19,8 +24,11 @@ dpkg_lock_held() {
 }
 
 install_missing() {
-  local missing=() p
+  local missing=() p seen=" "
   for p in "$@"; do
+    # The callers' lists overlap (the test command's holds every phase's).
+    [[ "$seen" == *" $p "* ]] && continue
+    seen="$seen$p "
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -38,13 +46,21 @@ install_missing() {
       exit 1
     fi
   fi
-  local lock=(-o DPkg::Lock::Timeout=300)
-  echo "Installing: ${missing[*]}"
+  local lock=(-o DPkg::Lock::Timeout=300) start=$SECONDS
+  echo "Installing: ${missing[*]} (apt-get's output in $APT_LOG)"
   if dpkg_lock_held; then
     echo "Another package manager holds the dpkg lock; waiting for it up to 5 minutes."
   fi
-  "${sudo[@]}" apt-get "${lock[@]}" update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${lock[@]}" install -y -q "${missing[@]}"
+  mkdir -p "$(dirname "$APT_LOG")"
+  if ! {
+    "${sudo[@]}" apt-get "${lock[@]}" update -q &&
+      DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${lock[@]}" install -y -q "${missing[@]}"
+  } >>"$APT_LOG" 2>&1 </dev/null; then
+    echo "apt-get failed; the last lines of $APT_LOG:" >&2
+    tail -n 25 "$APT_LOG" >&2
+    exit 1
+  fi
+  echo "Installed ${#missing[@]} packages in $((SECONDS - start)) s."
 }
 
 # What building and playing the game needs, its tests and benchmarks built
@@ -62,9 +78,9 @@ if apt-cache show libclang-rt-14-dev >/dev/null 2>&1; then CLANG_PACKAGES+=(libc
 WINDOWS_PACKAGES=("${PLAY_PACKAGES[@]}" g++-mingw-w64-x86-64 zip)
 # What the Windows tests need: the cross-compiler, GoogleTest's sources to
 # build for it, Wine, an X server with xdotool, xwininfo and ImageMagick, and
-# the locale sources for a Korean locale.
+# the locale sources for a Korean locale; zip and unzip for the zip's check.
 WINDOWS_TEST_PACKAGES=("${PLAY_PACKAGES[@]}" g++-mingw-w64-x86-64 googletest wine wine64 xvfb xdotool x11-utils
-                       imagemagick locales)
+                       imagemagick locales zip unzip)
 # What the browser build needs on top of playing: Debian's emscripten with the
 # node modules its optimizer runs on, apt-get source's unpacker, python3 for
 # the server (the embedded font comes with the play packages).
@@ -76,7 +92,8 @@ WEB_TEST_PACKAGES=("${WEB_PACKAGES[@]}" chromium)
 command -v npm >/dev/null || WEB_TEST_PACKAGES+=(npm)
 # What the test command needs, installed before its phases start side by side
 # (two installs at once would wait on each other's dpkg lock): the real-window
-# rig, clang, dpkg-dev for the Debian package, and all that the Windows and
-# browser tests need.
+# rig, clang, dpkg-dev for the Debian package with lintian, desktop-file-utils
+# and appstream to check it, and all that the Windows and browser tests need.
 TEST_PACKAGES=("${PLAY_PACKAGES[@]}" xvfb xdotool imagemagick "${CLANG_PACKAGES[@]}" dpkg-dev
+               lintian desktop-file-utils appstream
                "${WINDOWS_TEST_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}")
