@@ -3,7 +3,8 @@
 # shared with our layer, cross-built into build-win-tests/, then the game
 # cross-built into build-win/ and its .exe checked. The native build supplies
 # the art and the art tool; Wine's prefix and a Korean locale are kept in
-# build-win/ between runs. Exits non-zero on any failure; with
+# build-win/ between runs; last, the zip made of them (scripts/windows-zip.sh)
+# and its files checked. Exits non-zero on any failure; with
 # --cross-build-only it builds the two and stops.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,4 +28,6 @@ echo "== the tests shared with our layer, under Wine"
 bash tests/windows/shared_tests_under_wine.sh build-win-tests/win32-tests build-win || status=1
 echo "== the .exe under Wine"
 bash tests/windows/exe_under_wine.sh build-win/app/ppiyakkwang.exe build/art build/tools/ppiyak-art build-win || status=1
+echo "== the zip"
+{ bash scripts/windows-zip.sh >/dev/null && bash tests/windows/zip_test.sh dist/ppiyakkwang-win64.zip; } || status=1
 exit "$status"

@@ -1,25 +1,35 @@
 #!/usr/bin/env bash
 # Makes dist/ppiyakkwang-win64.zip: ppiyakkwang.exe cross-built for 64-bit
 # Windows (static runtime, no console window, no debug sections) in one folder
-# with the four art files, which a native build generates.
+# with the four art files, which a native build generates, the game's licence,
+# a README in Korean and English, and the notices of the runtime parts linked
+# into the .exe. NATIVE_BUILD_DIR (build) and WINDOWS_BUILD_DIR (build-win)
+# name the two builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
 install_missing "${WINDOWS_PACKAGES[@]}"
 jobs="$(nproc)"
+native="${NATIVE_BUILD_DIR:-build}"
+windows="${WINDOWS_BUILD_DIR:-build-win}"
 
-cmake -S . -B build
-cmake --build build -j"$jobs" --target ppiyak_art_files
-cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
-cmake --build build-win -j"$jobs" --target ppiyakkwang
+cmake -S . -B "$native"
+cmake --build "$native" -j"$jobs" --target ppiyak_art_files
+cmake -S . -B "$windows" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+cmake --build "$windows" -j"$jobs" --target ppiyakkwang
 
 staging="$(mktemp -d)"
 trap 'rm -rf "$staging"' EXIT
-mkdir "$staging/ppiyakkwang"
-cp build-win/app/ppiyakkwang.exe build/art/chicken.ani build/art/foot.ani build/art/mop.ani build/art/back.pcx \
-   "$staging/ppiyakkwang/"
+folder="$staging/ppiyakkwang"
+mkdir "$folder"
+cp "$windows/app/ppiyakkwang.exe" "$native"/art/{chicken.ani,foot.ani,mop.ani,back.pcx} "$folder/"
 # build-win keeps its debug information for the tests; the player needs none.
-x86_64-w64-mingw32-strip "$staging/ppiyakkwang/ppiyakkwang.exe"
+x86_64-w64-mingw32-strip "$folder/ppiyakkwang.exe"
+# Text for Notepad: CRLF line ends, and the README's Korean marked as UTF-8.
+crlf() { sed 's/$/\r/' "$1"; }
+crlf LICENSE >"$folder/LICENSE.txt"
+crlf packaging/windows/THIRD-PARTY-NOTICES.txt >"$folder/THIRD-PARTY-NOTICES.txt"
+{ printf '\xEF\xBB\xBF'; crlf packaging/windows/README.txt; } >"$folder/README.txt"
 mkdir -p dist
 rm -f dist/ppiyakkwang-win64.zip
 (cd "$staging" && zip -q -r -X - ppiyakkwang) >dist/ppiyakkwang-win64.zip
