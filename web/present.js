@@ -18,12 +18,12 @@ mergeInto(LibraryManager.library, {
     height: 0,
     gl: null,
     texture: null,
-    scaleUniform: null,
-    tapsUniform: null,
-    heightUniform: null,
+    sizeUniform: null,
+    pixels: 0,               // where the last picture's rows lie in the heap
     context2d: null,
-    picture2d: null,    // a width x height canvas that holds the last picture
-    between2d: null,    // the whole-number step of a scale between whole numbers
+    picture2d: null,         // a copy of the picture for scaled drawing
+    picture2dCurrent: false, // whether that copy has the last picture
+    between2d: null,         // the whole-number step of a scale between whole numbers
 
     VERTEX_SHADER:
       "#version 300 es\n" +
@@ -39,39 +39,33 @@ mergeInto(LibraryManager.library, {
       "precision highp int;\n" +
       "precision highp usampler2D;\n" +
       "uniform usampler2D picture;\n" +
-      "uniform vec2 scale;\n" +          // device pixels per game pixel
-      "uniform ivec2 taps;\n" +          // game pixels to visit from the one before the first
-      "uniform float bufferHeight;\n" +
+      "uniform ivec2 bufferSize;\n" +
       "out vec4 colour;\n" +
       // The layer's rule: each 5-bit channel to 8 bits by repeating its top bits.
       "vec3 Widen(uint pixel) {\n" +
       "  uvec3 c = uvec3(pixel >> 10, pixel >> 5, pixel) & 31u;\n" +
       "  return vec3((c << 3) | (c >> 2)) / 255.0;\n" +
       "}\n" +
-      // In device pixels, so that at whole-number scales every edge and every
-      // share is a whole number and the colour comes out exact.
-      "float Share(float device, int gamePixel, float scale) {\n" +
-      "  return min(device + 1.0, float(gamePixel + 1) * scale) - max(device, float(gamePixel) * scale);\n" +
+      // Along one axis, in units of 1 / size of a device pixel, where every
+      // edge is a whole number: device pixel d spans [d * size, (d + 1) * size)
+      // and game pixel p [p * buffer, (p + 1) * buffer).
+      "int Share(int d, int p, int size, int buffer) {\n" +
+      "  return min((d + 1) * size, (p + 1) * buffer) - max(d * size, p * buffer);\n" +
       "}\n" +
       "void main() {\n" +
-      "  vec2 device = vec2(floor(gl_FragCoord.x), bufferHeight - 1.0 - floor(gl_FragCoord.y));\n" +
       "  ivec2 size = textureSize(picture, 0);\n" +
-      "  ivec2 first = ivec2(floor(device / scale)) - 1;\n" +
+      "  ivec2 d = ivec2(gl_FragCoord.x, float(bufferSize.y) - gl_FragCoord.y);\n" +
+      "  ivec2 first = d * size / bufferSize;\n" +
+      "  ivec2 last = ((d + 1) * size - 1) / bufferSize;\n" +
       "  vec3 sum = vec3(0.0);\n" +
-      "  float total = 0.0;\n" +
-      "  for (int j = 0; j < taps.y; ++j) {\n" +
-      "    int y = first.y + j;\n" +
-      "    float down = Share(device.y, y, scale.y);\n" +
-      "    if (down <= 0.0 || y < 0 || y >= size.y) continue;\n" +
-      "    for (int i = 0; i < taps.x; ++i) {\n" +
-      "      int x = first.x + i;\n" +
-      "      float across = Share(device.x, x, scale.x);\n" +
-      "      if (across <= 0.0 || x < 0 || x >= size.x) continue;\n" +
+      "  for (int y = first.y; y <= last.y; ++y) {\n" +
+      "    float down = float(Share(d.y, y, size.y, bufferSize.y));\n" +
+      "    for (int x = first.x; x <= last.x; ++x) {\n" +
+      "      float across = float(Share(d.x, x, size.x, bufferSize.x));\n" +
       "      sum += across * down * Widen(texelFetch(picture, ivec2(x, y), 0).r);\n" +
-      "      total += across * down;\n" +
       "    }\n" +
       "  }\n" +
-      "  colour = vec4(sum / total, 1.0);\n" +
+      "  colour = vec4(sum / float(size.x * size.y), 1.0);\n" +
       "}\n",
 
     compile: function(gl, type, source) {
@@ -93,9 +87,7 @@ mergeInto(LibraryManager.library, {
       if (!gl.getProgramParameter(program, gl.LINK_STATUS)) throw new Error(gl.getProgramInfoLog(program));
       gl.useProgram(program);
       gl.uniform1i(gl.getUniformLocation(program, "picture"), 0);
-      ppiyakPresent.scaleUniform = gl.getUniformLocation(program, "scale");
-      ppiyakPresent.tapsUniform = gl.getUniformLocation(program, "taps");
-      ppiyakPresent.heightUniform = gl.getUniformLocation(program, "bufferHeight");
+      ppiyakPresent.sizeUniform = gl.getUniformLocation(program, "bufferSize");
       gl.bindVertexArray(gl.createVertexArray());
       gl.pixelStorei(gl.UNPACK_ALIGNMENT, 2);
       return gl;
@@ -117,48 +109,67 @@ mergeInto(LibraryManager.library, {
         ppiyakPresent.picture2d = document.createElement("canvas");
         ppiyakPresent.picture2d.width = width;
         ppiyakPresent.picture2d.height = height;
+        ppiyakPresent.picture2dCurrent = false;
       }
     },
 
+    // The last picture over the canvas's whole drawing buffer.
     draw: function() {
       var canvas = Module.canvas;
       if (!ppiyakPresent.width) return;
-      var across = canvas.width / ppiyakPresent.width;
-      var down = canvas.height / ppiyakPresent.height;
       var gl = ppiyakPresent.gl;
       if (gl) {
         gl.viewport(0, 0, canvas.width, canvas.height);
-        gl.uniform2f(ppiyakPresent.scaleUniform, across, down);
-        // A footprint touches at most ceil(1 / scale) + 1 game pixels; one more
-        // on each side stands for the rounding of the division.
-        gl.uniform2i(ppiyakPresent.tapsUniform, Math.ceil(1 / across) + 3, Math.ceil(1 / down) + 3);
-        gl.uniform1f(ppiyakPresent.heightUniform, canvas.height);
+        gl.uniform2i(ppiyakPresent.sizeUniform, canvas.width, canvas.height);
         gl.drawArrays(gl.TRIANGLES, 0, 3);
       } else {
-        ppiyakPresent.draw2d(across, down);
+        ppiyakPresent.draw2d(0, ppiyakPresent.height);
       }
     },
 
-    // At a whole-number scale nearest neighbour; above one, nearest neighbour
-    // to the next whole-number scale up, then the browser's smoothing down to
-    // the size (blurred by at most half a game pixel); below one, smoothing.
-    draw2d: function(across, down) {
+    // Rows [top, top + rows) of the RGBA picture at ppiyakPresent.pixels onto
+    // the 2D canvas: put straight there at the picture's own size. At another
+    // size the picture is kept in a canvas of its own and drawn from there: at
+    // a whole-number scale by nearest neighbour; above one, by nearest
+    // neighbour to the next whole-number scale up, then the browser's
+    // smoothing down to the size (blurred by at most half a game pixel); below
+    // one, by smoothing.
+    draw2d: function(top, rows) {
       var canvas = Module.canvas;
-      var context = ppiyakPresent.context2d;
+      var width = ppiyakPresent.width;
+      var height = ppiyakPresent.height;
+      var band = function(context, from, count) {
+        var bytes = new Uint8ClampedArray(HEAPU8.buffer, ppiyakPresent.pixels + from * width * 4, width * count * 4);
+        context.putImageData(new ImageData(bytes, width, count), 0, from);
+      };
+      if (canvas.width === width && canvas.height === height) {
+        band(ppiyakPresent.context2d, top, rows);
+        ppiyakPresent.picture2dCurrent = false;
+        return;
+      }
       var source = ppiyakPresent.picture2d;
+      if (ppiyakPresent.picture2dCurrent) {
+        band(source.getContext("2d"), top, rows);
+      } else {
+        band(source.getContext("2d"), 0, height);
+        ppiyakPresent.picture2dCurrent = true;
+      }
+      var across = canvas.width / width;
+      var down = canvas.height / height;
       var whole = Math.ceil(Math.max(across, down));
       var exact = across === whole && down === whole;
       if (!exact && whole > 1) {
         var between = ppiyakPresent.between2d || (ppiyakPresent.between2d = document.createElement("canvas"));
-        if (between.width !== source.width * whole || between.height !== source.height * whole) {
-          between.width = source.width * whole;
-          between.height = source.height * whole;
+        if (between.width !== width * whole || between.height !== height * whole) {
+          between.width = width * whole;
+          between.height = height * whole;
         }
         var betweenContext = between.getContext("2d");
         betweenContext.imageSmoothingEnabled = false;
         betweenContext.drawImage(source, 0, 0, between.width, between.height);
         source = between;
       }
+      var context = ppiyakPresent.context2d;
       context.imageSmoothingEnabled = !exact;
       context.drawImage(source, 0, 0, canvas.width, canvas.height);
     },
@@ -170,7 +181,7 @@ mergeInto(LibraryManager.library, {
       var height = ppiyakPresent.height;
       if (!width) return null;
       var gl = ppiyakPresent.gl;
-      if (!gl) return ppiyakPresent.picture2d.getContext("2d").getImageData(0, 0, width, height).data;
+      if (!gl) return new Uint8Array(HEAPU8.buffer, ppiyakPresent.pixels, width * height * 4).slice();
       var framebuffer = gl.createFramebuffer();
       gl.bindFramebuffer(gl.FRAMEBUFFER, framebuffer);
       gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, ppiyakPresent.texture, 0);
@@ -210,14 +221,14 @@ mergeInto(LibraryManager.library, {
   JsPutPixels__deps: ["$ppiyakPresent"],
   JsPutPixels: function(pixels, width, height, top, rows) {
     if (width !== ppiyakPresent.width || height !== ppiyakPresent.height) ppiyakPresent.resize(width, height);
+    ppiyakPresent.pixels = pixels;
     var gl = ppiyakPresent.gl;
     if (gl) {
       gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, top, width, rows, gl.RED_INTEGER, gl.UNSIGNED_SHORT,
                        HEAPU16, (pixels >> 1) + top * width);
+      ppiyakPresent.draw();
     } else {
-      var band = new Uint8ClampedArray(HEAPU8.buffer, pixels + top * width * 4, width * rows * 4);
-      ppiyakPresent.picture2d.getContext("2d").putImageData(new ImageData(band, width, rows), 0, top);
+      ppiyakPresent.draw2d(top, rows);
     }
-    ppiyakPresent.draw();
   },
 });
