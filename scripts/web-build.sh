@@ -31,11 +31,14 @@ debian_archive() {
 
 # FreeType's source through a sources list of our own, so the machine's apt
 # configuration is left as it is; zlib, bzip2, png, harfbuzz and brotli off,
-# built with the page's own optimisation. Kept once built: delete
-# build-web/freetype to build it again.
+# only the modules of scripts/web-ftmodule.h, built with the page's own
+# optimisation. Kept once built, until the flags or the modules change.
 build_web_freetype() {
   local root="$PWD/$WEB_BUILD"
-  [ -f "$root/freetype/lib/libfreetype.a" ] && return 0
+  local config
+  config="$WEB_FLAGS $(sha256sum < scripts/web-ftmodule.h)"
+  [ -f "$root/freetype/lib/libfreetype.a" ] && [ "$(cat "$root/freetype/built-with" 2>/dev/null)" = "$config" ] &&
+    return 0
   local archive
   archive="$(debian_archive)"
   [ -n "$archive" ] || { echo "web-build: no Debian archive found in /etc/apt/sources.list*" >&2; return 1; }
@@ -49,11 +52,14 @@ build_web_freetype() {
   (cd "$root/freetype-src" && apt-get -q "${options[@]}" source freetype)
   local source
   source="$(find "$root/freetype-src" -mindepth 1 -maxdepth 1 -type d -name 'freetype-*' | head -n1)"
+  cp scripts/web-ftmodule.h "$source/include/freetype/config/ftmodule.h"
+  rm -rf "$root/freetype"
   emcmake cmake -S "$source" -B "$root/freetype-build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_C_FLAGS_RELEASE="$WEB_FLAGS" -DCMAKE_INSTALL_PREFIX="$root/freetype" -DBUILD_SHARED_LIBS=OFF \
     -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
   cmake --build "$root/freetype-build" -j"$1"
   cmake --install "$root/freetype-build"
+  echo "$config" > "$root/freetype/built-with"
 }
 
 # $1: parallel jobs.
