@@ -70,7 +70,7 @@ for tag in binary-has-unneeded-section desktop-entry-lacks-keywords-entry harden
   hardening-no-fortify-functions hardening-no-relro hardening-no-pie; do
   printf '%s\n' "$lintian_out" | grep -q " $tag" && fail "lintian: $(printf '%s\n' "$lintian_out" | grep " $tag")"
 done
-printf '%s\n' "$lintian_out" | grep -v 'running with root privileges' | sed 's/^/lintian: /'
+printf '%s\n' "$lintian_out" | grep -v 'running with root privileges' | grep . | sed 's/^/lintian: /'
 
 desktop="$root/usr/share/applications/ppiyakkwang.desktop"
 validation="$(desktop-file-validate "$desktop" 2>&1)" || fail "desktop-file-validate: $validation"
@@ -87,8 +87,9 @@ for size in 48 128 256; do
 done
 
 # The metadata as a software centre reads it, beside the desktop entry and icon.
-validation="$(appstreamcli validate-tree --no-net "$root" 2>&1)" || fail "appstreamcli validate-tree: $validation"
 metainfo="$root/usr/share/metainfo/$appstream_id.metainfo.xml"
+validation="$(appstreamcli validate --no-net "$metainfo" 2>&1)" || fail "appstreamcli validate: $validation"
+validation="$(appstreamcli validate-tree --no-net "$root" 2>&1)" || fail "appstreamcli validate-tree: $validation"
 grep -q "<id>$appstream_id</id>" "$metainfo" || fail "the metainfo's id is not $appstream_id"
 grep -q '<launchable type="desktop-id">ppiyakkwang.desktop</launchable>' "$metainfo" ||
   fail "the metainfo does not launch ppiyakkwang.desktop"
