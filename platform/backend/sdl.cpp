@@ -2,13 +2,14 @@
 // shared with the X server where it can be) shows the client picture scaled by
 // a whole number (at scale 1 the picture lives in the surface itself), SDL
 // events turned into the messages Windows would send
-// (Alt+Enter and F11 kept back to switch fullscreen), the steady clock, and
-// SDL message boxes.
+// (Alt+Enter and F11 kept back to switch fullscreen; pads as the keyboard's
+// keys), the steady clock that sleeps through a millisecond polled twice, and
+// SDL message boxes. The game's thread makes SDL calls only while the
+// hand-over thread is idle: AssertHandOverIdle says so in front of them.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,9 +18,12 @@
 #include <vector>
 
 #include "backend/backend.h"
+#include "backend/sdl_clock.h"
 #include "backend/sdl_handover.h"
 #include "backend/sdl_keys.h"
+#include "backend/sdl_pad.h"
 #include "backend/sdl_view.h"
+#include "backend/sdl_x11_loss.h"
 #include "text_encoding.h"
 #include "user/system_input.h"
 #include "user/window_table.h"
@@ -33,6 +37,8 @@ struct SdlWindow {
     int height = 0;
     int scale = 1;  // the window's scale when not fullscreen
     bool fullscreen = false;
+    bool switched = false;          // switched fullscreen at least once, last at switchedAt
+    Uint32 switchedAt = 0;          // SDL_GetTicks
     std::vector<uint32_t> staging;  // the view, for a surface in another format
     uint32_t* lent = nullptr;       // the surface's pixels while the client's picture lives in them
     std::vector<uint64_t> shown;    // the stamps of the client's rows the display has; empty: none
@@ -46,6 +52,10 @@ std::map<HWND, SdlWindow> Surfaces;
 bool HandsOverAside = false;
 // Keys whose press the backend kept: their repeats and release are kept too.
 std::set<SDL_Scancode> KeptKeys;
+// The exposures X sends this soon after the backend's own fullscreen switch
+// are the switch's: the picture goes back up as it is, with no WM_PAINT
+// (whose default handling would flash the class background).
+constexpr Uint32 SWITCH_EXPOSURE_MS = 1000;
 
 // SDL's drivers that put nothing on any screen.
 bool ShowsNothing(const char* driver) {
@@ -91,9 +101,14 @@ bool StartVideo(std::string& failure) {
     // with the server), it is handed to the display as it is, not uploaded
     // into a texture and copied by a renderer; others keep SDL's choice.
     const char* driver = SDL_GetCurrentVideoDriver();
-    HandsOverAside = SDL_strcmp(driver, "x11") == 0 || ShowsNothing(driver);
+    const bool x11 = SDL_strcmp(driver, "x11") == 0;
+    HandsOverAside = x11 || ShowsNothing(driver);
     if (HandsOverAside) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // At exit the hand-over thread ends before SDL does.
+    if (x11) WatchForDisplayLoss();
+    // Without pads the game plays on the keyboard: a failure here is no failure.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    // The hand-over thread ends with the last window; should the program end
+    // with a window open, it ends before SDL does.
     std::atexit(SDL_Quit);
     std::atexit(StopHandOver);
     return true;
@@ -116,6 +131,7 @@ bool Lendable(const SDL_Surface* screen, const SdlWindow& surface) {
 
 // The surface, which shows the client's picture, becomes its storage.
 void Lend(HWND handle, SdlWindow& surface, SDL_Surface* screen) {
+    AssertHandOverIdle();
     Window* window = LookupWindow(handle);
     if (window == nullptr) return;
     surface.lent = static_cast<uint32_t*>(screen->pixels);
@@ -134,6 +150,7 @@ std::vector<SDL_Rect> ChangedRows(const Picture& client, const std::vector<uint6
 // The client's picture back in its own storage, before SDL drops the surface.
 void TakeBack(HWND handle, SdlWindow& surface) {
     if (surface.lent == nullptr) return;
+    AssertHandOverIdle();
     if (Window* window = LookupWindow(handle)) {
         std::copy_n(surface.lent, window->client.pixels.size(), window->client.pixels.data());
         window->client.lent = nullptr;
@@ -146,17 +163,23 @@ void TakeBack(HWND handle, SdlWindow& surface) {
 // With no window manager nobody moves or sizes the window for SDL's request,
 // so the window is given the screen's place and size, or its own back, here.
 void SetFullscreen(HWND handle, SdlWindow& surface, bool on) {
+    AssertHandOverIdle();
     surface.fullscreen = on;
+    surface.switched = true;
+    surface.switchedAt = SDL_GetTicks();
+    // The display the window is on, and leaves fullscreen on.
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(surface.window));
     if (on) {
         SDL_Rect screen = {};
-        SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(surface.window), &screen);
+        SDL_GetDisplayBounds(display, &screen);
         SDL_SetWindowPosition(surface.window, screen.x, screen.y);
         SDL_SetWindowSize(surface.window, screen.w, screen.h);
         SDL_SetWindowFullscreen(surface.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
         SDL_SetWindowFullscreen(surface.window, 0);
         SDL_SetWindowSize(surface.window, surface.width * surface.scale, surface.height * surface.scale);
-        SDL_SetWindowPosition(surface.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        SDL_SetWindowPosition(surface.window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
     }
     surface.shown.clear();
     if (const Window* window = LookupWindow(handle)) Present(handle, window->client);
@@ -164,17 +187,30 @@ void SetFullscreen(HWND handle, SdlWindow& surface, bool on) {
 
 bool OpenSurface(HWND window, const char* title, int width, int height, std::string& failure) {
     WaitForHandOver();
+    AssertHandOverIdle();
     if (!StartVideo(failure)) return false;
     SdlWindow surface;
     surface.width = width;
     surface.height = height;
-    SDL_DisplayMode desktop = {};
-    SDL_GetDesktopDisplayMode(0, &desktop);
-    surface.scale = StartingScale(width, height, desktop.w, desktop.h);
     surface.window = SDL_CreateWindow(Cp949ToUtf8(title).c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                      width * surface.scale, height * surface.scale, SDL_WINDOW_HIDDEN);
+                                      width, height, SDL_WINDOW_HIDDEN);
     if (surface.window == nullptr) {
         failure = SDL_GetError();
+        return false;
+    }
+    // The scale that suits the desktop of the display the window is on, and
+    // the window in the middle of that display at its new size.
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(surface.window));
+    SDL_DisplayMode desktop = {};
+    SDL_GetDesktopDisplayMode(display, &desktop);
+    surface.scale = StartingScale(width, height, desktop.w, desktop.h);
+    SDL_SetWindowSize(surface.window, width * surface.scale, height * surface.scale);
+    SDL_SetWindowPosition(surface.window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    // Without a surface every present would fail unseen: better to say so now.
+    if (SDL_GetWindowSurface(surface.window) == nullptr) {
+        failure = std::string("no window surface: ") + SDL_GetError();
+        SDL_DestroyWindow(surface.window);
         return false;
     }
     // Characters come from TranslateMessage, not from SDL's text input.
@@ -189,8 +225,10 @@ void CloseSurface(HWND window) {
     auto it = Surfaces.find(window);
     if (it == Surfaces.end()) return;
     TakeBack(window, it->second);
+    AssertHandOverIdle();
     SDL_DestroyWindow(it->second.window);
     Surfaces.erase(it);
+    if (Surfaces.empty()) StopHandOver();
 }
 
 void ShowSurface(HWND window, int showCommand) {
@@ -198,6 +236,7 @@ void ShowSurface(HWND window, int showCommand) {
     auto it = Surfaces.find(window);
     if (it == Surfaces.end()) return;
     SDL_Window* w = it->second.window;
+    AssertHandOverIdle();
     if (showCommand == SW_HIDE) {
         SDL_HideWindow(w);
     } else if (showCommand == SW_MINIMIZE || showCommand == SW_SHOWMINIMIZED) {
@@ -219,6 +258,7 @@ void Present(HWND window, const Picture& client) {
     if (it == Surfaces.end() || client.width != it->second.width || client.height != it->second.height) return;
     SdlWindow& surface = it->second;
     if (HandOverRefused()) surface.shown.clear();
+    AssertHandOverIdle();
     if (surface.lent != nullptr) {
         const bool whole = surface.shown.empty();
         std::vector<SDL_Rect> changed = ChangedRows(client, surface.shown);
@@ -280,9 +320,15 @@ void Present(HWND window, const Picture& client) {
     if (Lendable(screen, surface)) Lend(window, surface, screen);
 }
 
+void PresentClient(HWND window, const Picture& client) {
+    LogPresentTime();
+    Present(window, client);
+}
+
 void WaitForDisplay(HWND) { WaitForHandOver(); }
 
 HWND WindowOf(Uint32 windowId) {
+    AssertHandOverIdle();
     SDL_Window* w = SDL_GetWindowFromID(windowId);
     for (const auto& entry : Surfaces) {
         if (entry.second.window == w) return entry.first;
@@ -310,6 +356,18 @@ bool SwitchesFullscreen(const SDL_Keysym& key) {
     return key.sym == SDLK_F11 || (enter && (key.mod & KMOD_ALT) != 0);
 }
 
+// Whether SDL lets go of the keys because the window lost the focus: it
+// queues the releases, then the focus loss, in one go.
+bool FocusLossPending() {
+    AssertHandOverIdle();
+    SDL_Event pending[64];
+    const int count = SDL_PeepEvents(pending, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < count; ++i) {
+        if (pending[i].window.event == SDL_WINDOWEVENT_FOCUS_LOST) return true;
+    }
+    return false;
+}
+
 void HandleKey(const SDL_KeyboardEvent& key) {
     const bool down = key.type == SDL_KEYDOWN;
     const SDL_Scancode scancode = key.keysym.scancode;
@@ -325,6 +383,10 @@ void HandleKey(const SDL_KeyboardEvent& key) {
         Window* window = InputWindow();
         auto it = window == nullptr ? Surfaces.end() : Surfaces.find(window->handle);
         if (it != Surfaces.end()) SetFullscreen(it->first, it->second, !it->second.fullscreen);
+        return;
+    }
+    if (!down && FocusLossPending()) {
+        DeliverKeyReleasedByFocusLoss(VirtualKeyOf(key.keysym));
         return;
     }
     DeliverKey(VirtualKeyOf(key.keysym), down, key.repeat != 0);
@@ -345,9 +407,14 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_EXPOSED: {
         // The display may have lost the picture: the next present sends all of it.
         Window* w = LookupWindow(window);
-        if (w != nullptr) w->invalid = true;
         auto it = Surfaces.find(window);
-        if (it != Surfaces.end()) it->second.shown.clear();
+        if (w == nullptr || it == Surfaces.end()) break;
+        it->second.shown.clear();
+        if (it->second.switched && SDL_GetTicks() - it->second.switchedAt < SWITCH_EXPOSURE_MS) {
+            Present(window, w->client);
+        } else {
+            w->invalid = true;
+        }
         break;
     }
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
@@ -368,6 +435,7 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void HandleEvent(const SDL_Event& event) {
+    if (HandlePadEvent(event)) return;
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -394,26 +462,27 @@ void PollEvents() {
     WaitForHandOver();
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+    for (;;) {
+        AssertHandOverIdle();
+        if (SDL_PollEvent(&event) == 0) return;
+        HandleEvent(event);
+    }
 }
 
 bool WaitEvents() {
     WaitForHandOver();
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
     SDL_Event event;
+    AssertHandOverIdle();
     if (SDL_WaitEvent(&event) == 0) return false;
     HandleEvent(event);
     PollEvents();
     return true;
 }
 
-uint32_t ReadClock() {
-    auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-}
-
 void ShowMessageBox(const char* text, const char* caption, unsigned) {
     WaitForHandOver();
+    AssertHandOverIdle();
     SDL_Window* owner = Surfaces.empty() ? nullptr : Surfaces.rbegin()->second.window;
     const std::string utf8Caption = Cp949ToUtf8(caption);
     const std::string utf8Text = Cp949ToUtf8(text);
@@ -425,7 +494,7 @@ void ShowMessageBox(const char* text, const char* caption, unsigned) {
 
 }  // namespace
 
-const BackendHooks SdlBackend = {OpenSurface, CloseSurface, ShowSurface, Present, WaitForDisplay,
-                                 PollEvents,  WaitEvents,   ReadClock,   ShowMessageBox};
+const BackendHooks SdlBackend = {OpenSurface, CloseSurface,  ShowSurface,   PresentClient, WaitForDisplay,
+                                 PollEvents,  WaitEvents,    ReadIdleClock, ShowMessageBox};
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "backend/sdl_handover.h"
 
+#include <cassert>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -64,10 +65,22 @@ void HandOver(SDL_Window* window, std::vector<SDL_Rect> rows) {
     Worker.changed.notify_all();
 }
 
+void AssertHandOverIdle() {
+#ifndef NDEBUG
+    std::lock_guard<std::mutex> held(Worker.lock);
+    assert(Worker.window == nullptr && "SDL or a lent surface touched while a hand-over runs");
+    assert(Worker.thread.get_id() != std::this_thread::get_id());
+#endif
+}
+
 void StopHandOver() {
     {
         std::lock_guard<std::mutex> held(Worker.lock);
         if (!Worker.thread.joinable()) return;
+        if (Worker.thread.get_id() == std::this_thread::get_id()) {
+            Worker.thread.detach();
+            return;
+        }
         Worker.stopping = true;
         Worker.changed.notify_all();
     }

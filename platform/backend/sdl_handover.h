@@ -24,7 +24,14 @@ void WaitForHandOver();
 // call (a resize made the surface stale).
 bool HandOverRefused();
 
-// Finishes and ends the thread (it starts again with the next HandOver).
+// In debug builds, stops the program unless the hand-over is idle and the
+// caller is not the thread itself: backend/sdl.cpp says so in front of its SDL
+// calls and its writes into a lent surface.
+void AssertHandOverIdle();
+
+// Finishes and ends the thread (it starts again with the next HandOver). The
+// sdl backend calls it when its last window closes, and at exit; on the
+// thread itself (an exit from inside SDL) it only lets the thread go.
 void StopHandOver();
 
 }  // namespace platform

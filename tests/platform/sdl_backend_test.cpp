@@ -1,6 +1,7 @@
 // The sdl backend on SDL's dummy video driver: the window, its title and its
 // scale, SDL events arriving as the messages Windows sends (the keypad and
-// NumLock among them), fullscreen on Alt+Enter and F11, the picture it
+// NumLock among them, a virtual pad's buttons and stick as the keyboard's
+// keys, a release by focus loss), fullscreen on Alt+Enter and F11, the picture it
 // presents, the fallback of a message box, and the one-line failure when no
 // display can be opened.
 #include <SDL.h>
@@ -444,6 +445,49 @@ TEST_F(SdlBackendTest, AltEnterAndF11SwitchFullscreenAndReachNoWindow) {
     EXPECT_TRUE(shown == picture) << "the window shows the picture again at once";
 }
 
+// X exposes the window after the backend's own switch: the picture goes back
+// up as it was, and no WM_PAINT paints the class background (white here)
+// over it; an exposure of the window's own later is the window's again.
+TEST_F(SdlBackendTest, ExposureAfterAFullscreenSwitchPaintsNothingWhite) {
+    const std::vector<uint32_t> picture = PresentPattern();
+    PushKey(SDLK_F11, true);
+    PushKey(SDLK_F11, false);
+    PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    PumpAll();
+    ASSERT_TRUE(FullscreenOn(sdlWindow));
+    for (const Received& r : ReceivedMessages()) EXPECT_NE(r.message, static_cast<UINT>(WM_PAINT));
+    int width = 0;
+    int height = 0;
+    const std::vector<uint32_t> shown = Shown(width, height);
+    ASSERT_EQ(width, 1024);
+    ASSERT_EQ(height, 768);
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            ASSERT_EQ(shown[size_t(y + 144) * 1024 + x + 192], picture[size_t(y) * 640 + x]) << "at " << x << "," << y;
+        }
+    }
+}
+
+// Alt+Tab away: SDL lets go of the keys it saw held, then reports the focus
+// lost. That release of Alt is no lone tap; a tap after it is.
+TEST_F(SdlBackendTest, AltLetGoAsTheFocusGoesAsksForNoMenu) {
+    PushKey(SDLK_LALT, true, false, KMOD_LALT);
+    PushKey(SDLK_LALT, false);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PumpAll();
+    ASSERT_EQ(ReceivedMessages().size(), 2u);
+    EXPECT_EQ(ReceivedMessages()[1].message, static_cast<UINT>(WM_SYSKEYUP));
+    PushKey(SDLK_LALT, true, false, KMOD_LALT);
+    PushKey(SDLK_LALT, false);
+    // Esc, pressed and released, leaves the menu the tap enters.
+    PushKey(SDLK_ESCAPE, true);
+    PushKey(SDLK_ESCAPE, false);
+    PumpAll();
+    ASSERT_EQ(ReceivedMessages().size(), 5u);
+    EXPECT_EQ(ReceivedMessages()[4].message, static_cast<UINT>(WM_SYSCOMMAND));
+    EXPECT_EQ(ReceivedMessages()[4].wParam, WPARAM(SC_KEYMENU));
+}
+
 // Blits a width x height block of one colour into the window at (x, y) and
 // presents it.
 void PresentBlock(HWND window, int x, int y, int width, int height, uint32_t colour) {
@@ -521,6 +565,168 @@ TEST_F(SdlBackendTest, PictureSurvivesFullscreenAndBackAtScaleOne) {
     EXPECT_TRUE(shown == expected);
     EXPECT_TRUE(ClientPicture(window) == expected);
     EXPECT_EQ(pixelsOfWindow(), SDL_GetWindowSurface(sdlWindow)->pixels) << "the new surface holds it again";
+}
+
+// A pad as SDL's game-controller API sees a real one: SDL's virtual
+// joystick, with every button and axis of a game controller.
+class SdlPadTest : public SdlBackendTest {
+protected:
+    void SetUp() override {
+        SdlBackendTest::SetUp();
+        // The dummy driver gives no window the keyboard focus, and SDL passes
+        // pads on only to a program that has it, unless told otherwise.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        SDL_VirtualJoystickDesc desc = {};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "virtual pad";
+        deviceIndex = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(deviceIndex, 0) << SDL_GetError();
+        ASSERT_TRUE(SDL_IsGameController(deviceIndex)) << "SDL made no controller of the virtual pad";
+        pad = SDL_JoystickOpen(deviceIndex);
+        ASSERT_NE(pad, nullptr) << SDL_GetError();
+        PumpAll();  // the backend opens the pad it was told of
+        ReceivedMessages().clear();
+    }
+    void TearDown() override {
+        if (pad != nullptr) Unplug();
+        SdlBackendTest::TearDown();
+    }
+
+    void Unplug() {
+        SDL_JoystickClose(pad);
+        SDL_JoystickDetachVirtual(deviceIndex);
+        pad = nullptr;
+        PumpAll();
+    }
+
+    void Button(SDL_GameControllerButton button, bool down) {
+        SDL_JoystickSetVirtualButton(pad, button, down ? SDL_PRESSED : SDL_RELEASED);
+        PumpAll();
+    }
+
+    void Stick(int x, int y) {
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, Sint16(x));
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, Sint16(y));
+        PumpAll();
+    }
+
+    // The key messages the window got, without the characters.
+    static std::vector<Received> Keys() {
+        std::vector<Received> keys;
+        for (const Received& r : ReceivedMessages()) {
+            if (r.message == WM_KEYDOWN || r.message == WM_KEYUP) keys.push_back(r);
+        }
+        return keys;
+    }
+
+    int deviceIndex = -1;
+    SDL_Joystick* pad = nullptr;
+};
+
+struct PadKey {
+    UINT message;
+    WPARAM virtualKey;
+};
+
+void ExpectKeys(const std::vector<Received>& got, const std::vector<PadKey>& expected, const std::string& name) {
+    ASSERT_EQ(got.size(), expected.size()) << name;
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].message, expected[i].message) << name << ", key message " << i;
+        EXPECT_EQ(got[i].wParam, expected[i].virtualKey) << name << ", key message " << i;
+    }
+}
+
+struct PadButtonCase {
+    SDL_GameControllerButton button;
+    int virtualKey;
+};
+
+// Windows' lParam bits, as the keyboard's keys carry them.
+constexpr LPARAM KEY_PRESSED_BITS = 1;
+constexpr LPARAM KEY_RELEASED_BITS = 1 | (LPARAM(1) << 30) | LPARAM(uint32_t(1) << 31);
+
+TEST_F(SdlPadTest, DpadIsTheArrowsAndFaceButtonsAreTheSpaceBar) {
+    const PadButtonCase cases[] = {
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, VK_LEFT}, {SDL_CONTROLLER_BUTTON_DPAD_UP, VK_UP},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, VK_RIGHT}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, VK_DOWN},
+        {SDL_CONTROLLER_BUTTON_A, VK_SPACE}, {SDL_CONTROLLER_BUTTON_B, VK_SPACE},
+        {SDL_CONTROLLER_BUTTON_X, VK_SPACE}, {SDL_CONTROLLER_BUTTON_Y, VK_SPACE},
+    };
+    for (const PadButtonCase& c : cases) {
+        const std::string name = SDL_GameControllerGetStringForButton(c.button);
+        ReceivedMessages().clear();
+        Button(c.button, true);
+        Button(c.button, false);
+        const std::vector<Received> keys = Keys();
+        ExpectKeys(keys, {{WM_KEYDOWN, WPARAM(c.virtualKey)}, {WM_KEYUP, WPARAM(c.virtualKey)}}, name);
+        if (keys.size() != 2) continue;
+        EXPECT_EQ(keys[0].lParam, KEY_PRESSED_BITS) << name;
+        EXPECT_EQ(keys[1].lParam, KEY_RELEASED_BITS) << name;
+    }
+    ReceivedMessages().clear();
+    Button(SDL_CONTROLLER_BUTTON_A, true);
+    PumpAll();
+    const std::vector<Received> got = ReceivedMessages();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1].message, static_cast<UINT>(WM_CHAR)) << "the space bar's character comes too";
+    EXPECT_EQ(got[1].wParam, WPARAM(' '));
+}
+
+struct StickCase {
+    const char* name;
+    std::vector<std::pair<int, int>> moves;  // left stick positions, one after the other
+    std::vector<PadKey> keys;
+};
+
+TEST_F(SdlPadTest, StickIsTheArrowsWithADeadZoneAndDiagonals) {
+    const StickCase cases[] = {
+        {"resting off centre", {{3000, -3000}, {-5000, 4000}, {0, 0}}, {}},
+        {"right and back", {{30000, 0}, {0, 0}}, {{WM_KEYDOWN, VK_RIGHT}, {WM_KEYUP, VK_RIGHT}}},
+        {"up, a little off the axis", {{-6000, -30000}, {0, 0}}, {{WM_KEYDOWN, VK_UP}, {WM_KEYUP, VK_UP}}},
+        {"round from right through the diagonal to down",
+         {{32767, 0}, {30000, 12000}, {23000, 23000}, {12000, 30000}, {0, 32767}, {0, 0}},
+         {{WM_KEYDOWN, VK_RIGHT}, {WM_KEYDOWN, VK_DOWN}, {WM_KEYUP, VK_RIGHT}, {WM_KEYUP, VK_DOWN}}},
+        {"straight across from left to right", {{-32768, 0}, {32767, 0}, {0, 0}},
+         {{WM_KEYDOWN, VK_LEFT}, {WM_KEYUP, VK_LEFT}, {WM_KEYDOWN, VK_RIGHT}, {WM_KEYUP, VK_RIGHT}}},
+        {"up-left", {{-20000, -20000}, {0, 0}},
+         {{WM_KEYDOWN, VK_LEFT}, {WM_KEYDOWN, VK_UP}, {WM_KEYUP, VK_LEFT}, {WM_KEYUP, VK_UP}}},
+    };
+    for (const StickCase& c : cases) {
+        ReceivedMessages().clear();
+        for (const auto& move : c.moves) Stick(move.first, move.second);
+        ExpectKeys(Keys(), c.keys, c.name);
+    }
+}
+
+// The stick and the d-pad on one arrow, and the keyboard on it too: the key
+// goes up only when the last of them lets go.
+TEST_F(SdlPadTest, ArrowHeldByStickDpadAndKeyboardGoesUpWithTheLast) {
+    Stick(30000, 0);
+    Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    PushKey(SDLK_RIGHT, true);
+    PumpAll();
+    Stick(0, 0);
+    PushKey(SDLK_RIGHT, false);
+    PumpAll();
+    ExpectKeys(Keys(), {{WM_KEYDOWN, VK_RIGHT}, {WM_KEYDOWN, VK_RIGHT}}, "while the d-pad holds it");
+    Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+    ExpectKeys(Keys(), {{WM_KEYDOWN, VK_RIGHT}, {WM_KEYDOWN, VK_RIGHT}, {WM_KEYUP, VK_RIGHT}}, "at the last");
+}
+
+TEST_F(SdlPadTest, PadPulledOutLetsGoOfWhatItHeldAndAnotherPlugsIn) {
+    Button(SDL_CONTROLLER_BUTTON_A, true);
+    Stick(-30000, 0);
+    Unplug();
+    std::vector<Received> keys = Keys();
+    ExpectKeys(keys, {{WM_KEYDOWN, VK_SPACE}, {WM_KEYDOWN, VK_LEFT}, {WM_KEYUP, VK_LEFT}, {WM_KEYUP, VK_SPACE}},
+               "pulled out");
+
+    SetUp();
+    Button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+    ExpectKeys(Keys(), {{WM_KEYDOWN, VK_UP}}, "plugged in while the game runs");
 }
 
 // Where SDL can show no box (no display, no zenity), the notice goes to

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The game's processor use and frame pacing in a real window: plays stage 1
+# (nobody at the keys) on the sdl backend's x11 driver on the X server in
+# DISPLAY, and over SECONDS (30 by default, after 3 s of start-up) prints the
+# process's processor time as a share of one core (/proc/PID/stat) and the
+# median and 99th percentile of the frame periods, taken from the times of the
+# frames' own presents (PPIYAKKWANG_FRAME_LOG). Run by scripts/bench.sh.
+# Usage: pacing.sh GAME ART_FOLDER WORK_FOLDER [SECONDS]
+set -euo pipefail
+game="$1"
+art="$2"
+work="$3"
+seconds="${4:-30}"
+[ -n "${DISPLAY:-}" ] || { echo "pacing.sh: no DISPLAY"; exit 1; }
+log="$work/frame-times.log"
+rm -f "$log"
+
+(cd "$art" && SDL_VIDEODRIVER=x11 PPIYAKKWANG_BACKEND=sdl PPIYAKKWANG_SCALE=1 PPIYAKKWANG_FRAME_LOG="$log" \
+  exec "$game" >/dev/null 2>"$work/pacing-game.err") &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+
+# Processor ticks (user + system) of the game so far; the fields after the
+# command's closing parenthesis, so a name with blanks cannot shift them.
+ticks() { sed 's/.*) //' "/proc/$pid/stat" | awk '{print $12 + $13}'; }
+now() { date +%s.%N; }
+frames() { [ -f "$log" ] && wc -l <"$log" || echo 0; }
+
+for _ in $(seq 100); do
+  [ "$(frames)" -gt 0 ] && break
+  kill -0 "$pid" 2>/dev/null || { echo "the game ended: $(cat "$work/pacing-game.err")"; exit 1; }
+  sleep 0.1
+done
+sleep 3
+start_ticks="$(ticks)"
+start_time="$(now)"
+start_frame="$(frames)"
+sleep "$seconds"
+end_ticks="$(ticks)"
+end_time="$(now)"
+end_frame="$(frames)"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+trap - EXIT
+
+hz="$(getconf CLK_TCK)"
+awk -v t0="$start_ticks" -v t1="$end_ticks" -v w0="$start_time" -v w1="$end_time" -v hz="$hz" -v s="$seconds" \
+  'BEGIN { printf "processor share of one core over %d s: %.2f %%\n", s, (t1 - t0) / hz / (w1 - w0) * 100 }'
+# The periods between the presents of the measured frames, in milliseconds.
+sed -n "$((start_frame + 1)),${end_frame}p" "$log" \
+  | awk 'NR > 1 { printf "%.3f\n", ($1 - last) / 1000 } { last = $1 }' | sort -n >"$work/frame-periods.txt"
+count="$(wc -l <"$work/frame-periods.txt")"
+[ "$count" -gt 0 ] || { echo "no frames were presented"; exit 1; }
+at_rank() { sed -n "$1p" "$work/frame-periods.txt"; }
+median="$(at_rank $(((count + 1) / 2)))"
+p99="$(at_rank $(((count * 99 + 99) / 100)))"
+echo "frame period over $count frames: median $median ms, 99th percentile $p99 ms, longest $(at_rank "$count") ms"
