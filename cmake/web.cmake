@@ -21,18 +21,38 @@ add_library(ppiyak_entry web_entry.cpp)
 # The entry reads the game's final score for the page.
 target_link_libraries(ppiyak_entry PRIVATE ppiyak_platform ppiyak_game)
 # The game's loop never returns to the browser: ASYNCIFY unwinds it where the
-# backend yields. Only the calls that reach a backend's yielding hook are
-# instrumented (the clock and the two message getters call it through the hook
-# table); instrumenting every indirect call would slow each frame severalfold.
-# Names the optimizer has inlined into their callers are reported as not
-# matching; they stay listed so that the list holds however the inlining goes.
+# backend yields (its sleep, its wait for a hidden page to show). Every
+# function that can reach a yield is instrumented, indirect calls included, so
+# a new function between the frame loop and the pump, or a window procedure
+# that runs a modal loop, cannot trap. Removed by name are only functions that
+# never yield and that the frame runs often or that are large: FreeType, the
+# layer's text, font and GDI object calls, and the C and C++ libraries'
+# allocation, containers, formatting and file reading. A name the optimizer
+# has inlined away is reported as not matching; it stays listed so that the
+# list holds however the inlining goes.
+set(PPIYAK_WEB_NEVER_YIELD
+  # FreeType (its memory and stream callbacks are its own)
+  FT_* ft_* TT_* tt_* sfnt_* Bezier_* Conic_To Cubic_To Line_To Move_CVT* Write_CVT* Render_* Update_Max
+  load_truetype_glyph load_post_names open_face* raccess_* destroy_face get_win_string memory_stream_close
+  Compute_Point_Displacement Ins_* IsMacResource *FT_Add_Module
+  # text, fonts and GDI objects
+  TextOutA* CreateFontA* DeleteObject* SelectObject* wsprintfA* DrawOutlinedText* *DrawBannerText*
+  platform::AcquireFace* platform::ReleaseFace* platform::FindGlyph* platform::AddObject* platform::Cp949ToUtf8*
+  platform::TargetPicture* platform::Picture::* *CreatedFont* *Deselected*
+  # the C library
+  dlmalloc dlfree printf_core pop_arg out pad qsort sift trinkle fread fseek ftell fflush fclose
+  __toread __uflow do_getc __fseeko_unlocked __ftello_unlocked
+  # the C++ library
+  "operator new*" std::__2::basic_string* std::__2::vector* std::__2::__vector_base*
+  std::__2::deque* std::__2::__split_buffer* std::__2::__hash_table* std::__2::__tree* std::__2::__throw_*
+  __cxxabiv1::* __cxa_* __cxx_global_array_dtor*)
+list(JOIN PPIYAK_WEB_NEVER_YIELD "','" never_yield)
 # The font sits at the path font_lookup_web.cpp names; the
 # page writes the art files into the current folder before main starts.
 target_link_options(ppiyak_entry INTERFACE
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
-  -sASYNCIFY_IGNORE_INDIRECT
-  "-sASYNCIFY_ADD=['main','WinMain*','RunGame*','RunStage*','DrawHud*','*WaitForFramePeriod*','PumpMessages*','timeGetTime*','PeekMessageA*','GetMessageA*']"
+  "-sASYNCIFY_REMOVE=['${never_yield}']"
   -sALLOW_MEMORY_GROWTH
   -sENVIRONMENT=web
   -sFORCE_FILESYSTEM
