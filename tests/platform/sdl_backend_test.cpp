@@ -1,15 +1,17 @@
 // The sdl backend on SDL's dummy video driver: the window, its title and its
 // scale, SDL events arriving as the messages Windows sends (the keypad and
 // NumLock among them, a virtual pad's buttons and stick as the keyboard's
-// keys, a release by focus loss), fullscreen on Alt+Enter and F11, the picture it
+// keys, a release by focus loss), the clock, fullscreen on Alt+Enter and F11, the picture it
 // presents, the fallback of a message box, and the one-line failure when no
 // display can be opened.
 #include <SDL.h>
 #include <windows.h>
+#include <mmsystem.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -565,6 +567,46 @@ TEST_F(SdlBackendTest, PictureSurvivesFullscreenAndBackAtScaleOne) {
     EXPECT_TRUE(shown == expected);
     EXPECT_TRUE(ClientPicture(window) == expected);
     EXPECT_EQ(pixelsOfWindow(), SDL_GetWindowSurface(sdlWindow)->pixels) << "the new surface holds it again";
+}
+
+// The steady clock's milliseconds, as the sdl backend's timeGetTime counts them.
+uint32_t SteadyMilliseconds() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+// A poll in the millisecond of the one before sleeps into a later one, so
+// back-to-back readings never repeat, and every reading is the real time:
+// never behind the steady clock when it is taken, never ahead of it.
+TEST_F(SdlBackendTest, ClockReadingsNeverRepeatAndAreTheSteadyClocksMilliseconds) {
+    DWORD previous = timeGetTime();
+    for (int i = 0; i < 50; ++i) {
+        const uint32_t before = SteadyMilliseconds();
+        const DWORD now = timeGetTime();
+        const uint32_t after = SteadyMilliseconds();
+        EXPECT_GT(now - previous, 0u) << "reading " << i;
+        EXPECT_LE(int32_t(before - now), 0) << "reading " << i << " is behind the clock";
+        EXPECT_LE(int32_t(now - after), 0) << "reading " << i << " is ahead of the clock";
+        previous = now;
+    }
+}
+
+// The game's pacing loop, with a period of 20 ms: however the clock sleeps
+// once it has learnt the period, each wait ends on a reading that is the real
+// time and at least a period after the last, and a reading between waits is
+// the real time too.
+TEST_F(SdlBackendTest, PacingLoopOnTheClockSeesTheRealTime) {
+    DWORD last = timeGetTime();
+    for (int frame = 0; frame < 12; ++frame) {
+        const uint32_t before = SteadyMilliseconds();
+        const DWORD between = timeGetTime();
+        EXPECT_LE(int32_t(before - between), 0) << "frame " << frame;
+        EXPECT_LE(int32_t(between - SteadyMilliseconds()), 0) << "frame " << frame;
+        DWORD now = timeGetTime();
+        while (now - last < 20) now = timeGetTime();
+        EXPECT_LE(int32_t(now - SteadyMilliseconds()), 0) << "frame " << frame << " ended ahead of the clock";
+        last = now;
+    }
 }
 
 // A pad as SDL's game-controller API sees a real one: SDL's virtual
