@@ -1,23 +1,35 @@
 // The page around the game (web/loader.js fetches its files and the art).
-// It queues key events for the web backend (platform/backend/web.cpp),
-// scales the canvas by whole numbers, goes fullscreen, and says when the game
-// is over.
+// It turns the player's hands (keyboard here, touch in touch.js, pads in
+// gamepad.js) into the key events the web backend (platform/backend/web.cpp)
+// reads, lays the picture out on any screen, goes fullscreen, and says when
+// the game is over.
 "use strict";
 
 const CLIENT_WIDTH = 640;
 const CLIENT_HEIGHT = 480;
 
 const screenBox = document.getElementById("screen");
+const pictureBox = document.getElementById("picture");
 const canvas = document.getElementById("canvas");
 const bar = document.getElementById("bar");
 const statusLine = document.getElementById("status");
 const fullscreenButton = document.getElementById("fullscreen");
+const ending = document.getElementById("ending");
+const endingScore = document.getElementById("ending-score");
 const newGameButton = document.getElementById("new-game");
+const dpad = document.getElementById("dpad");
+const hammer = document.getElementById("hammer");
+
+const VK_SPACE = 0x20;
+const VK_LEFT = 0x25;
+const VK_UP = 0x26;
+const VK_RIGHT = 0x27;
+const VK_DOWN = 0x28;
 
 // Windows virtual-key codes by DOM key code.
 const VIRTUAL_KEYS = new Map([
-  ["ArrowLeft", 0x25], ["ArrowUp", 0x26], ["ArrowRight", 0x27], ["ArrowDown", 0x28],
-  ["Space", 0x20], ["Enter", 0x0D], ["NumpadEnter", 0x0D], ["Escape", 0x1B],
+  ["ArrowLeft", VK_LEFT], ["ArrowUp", VK_UP], ["ArrowRight", VK_RIGHT], ["ArrowDown", VK_DOWN],
+  ["Space", VK_SPACE], ["Enter", 0x0D], ["NumpadEnter", 0x0D], ["Escape", 0x1B],
   ["Backspace", 0x08], ["Tab", 0x09], ["ShiftLeft", 0x10], ["ShiftRight", 0x10],
   ["ControlLeft", 0x11], ["ControlRight", 0x11], ["AltLeft", 0x12], ["AltRight", 0x12],
   ["Pause", 0x13], ["CapsLock", 0x14], ["PageUp", 0x21], ["PageDown", 0x22],
@@ -27,14 +39,95 @@ for (let i = 0; i < 26; ++i) VIRTUAL_KEYS.set("Key" + String.fromCharCode(65 + i
 for (let i = 0; i < 10; ++i) VIRTUAL_KEYS.set("Digit" + i, 0x30 + i);
 for (let i = 1; i <= 12; ++i) if (i !== 11) VIRTUAL_KEYS.set("F" + i, 0x6F + i);
 
-// Keys the browser would act on (scrolling): the game has them instead.
-const GAME_ONLY_KEYS = new Set(["ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown", "Space"]);
+// Keys the browser would act on (scrolling, moving the focus, its menus,
+// pressing a button): the game has them instead.
+const GAME_ONLY_KEYS = new Set(["ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown", "Space", "Tab",
+                                "AltLeft", "AltRight", "F10"]);
 
-const heldKeys = new Set();
+// ---- The hands: every press reaches the game as a key event in one queue.
 
-function queueKey(virtualKey, down, repeat) {
-  Module.ppiyakKeys.push(virtualKey | (down ? 0x100 : 0) | (repeat ? 0x200 : 0));
+// A key goes down when the first hand presses it and up when the last lets
+// go, but no sooner than this after it went down: the game reads its keys
+// once a frame (50 ms), and a quicker tap would come and go unseen.
+const MIN_HOLD_MS = 60;
+const heldKeys = new Map();   // virtual key -> { hands, since, release }
+const handKeys = new Map();   // hand -> the set of keys it holds
+
+// A key let go because the page lost the focus is flagged: a lone Alt so
+// released opens no menu.
+function queueKey(virtualKey, down, repeat, focusLost) {
+  Module.ppiyakKeys.push(virtualKey | (down ? 0x100 : 0) | (repeat ? 0x200 : 0) | (focusLost ? 0x400 : 0));
 }
+
+function pressKey(hand, virtualKey, repeat) {
+  let key = heldKeys.get(virtualKey);
+  if (!key) {
+    key = { hands: new Set(), since: performance.now(), release: 0 };
+    heldKeys.set(virtualKey, key);
+    queueKey(virtualKey, true, false);
+  } else if (key.release) {
+    clearTimeout(key.release);  // pressed again before its release went out: it stays down
+    key.release = 0;
+  } else if (repeat) {
+    queueKey(virtualKey, true, true);
+  }
+  key.hands.add(hand);
+  if (!handKeys.has(hand)) handKeys.set(hand, new Set());
+  handKeys.get(hand).add(virtualKey);
+}
+
+function releaseKey(hand, virtualKey, focusLost) {
+  const keys = handKeys.get(hand);
+  if (keys) keys.delete(virtualKey);
+  const key = heldKeys.get(virtualKey);
+  if (!key || !key.hands.delete(hand) || key.hands.size > 0) return;
+  const send = () => {
+    heldKeys.delete(virtualKey);
+    queueKey(virtualKey, false, false, focusLost);
+  };
+  const wait = key.since + MIN_HOLD_MS - performance.now();
+  if (wait > 0) key.release = setTimeout(send, wait); else send();
+}
+
+// The hand holds exactly these keys from now on.
+function setHandKeys(hand, wanted) {
+  const holding = handKeys.get(hand) || new Set();
+  for (const virtualKey of [...holding]) if (!wanted.has(virtualKey)) releaseKey(hand, virtualKey);
+  for (const virtualKey of wanted) if (!holding.has(virtualKey)) pressKey(hand, virtualKey, false);
+}
+
+// The arrows for a push of (dx, dy) from the centre, y downwards, in eight
+// sectors of 45 degrees: a push between two arrows holds both. Nothing
+// within deadRadius of the centre.
+function directionKeys(dx, dy, deadRadius) {
+  const keys = new Set();
+  if (Math.hypot(dx, dy) <= deadRadius) return keys;
+  const sector = (Math.round(Math.atan2(dy, dx) / (Math.PI / 4)) + 8) % 8;
+  if (sector === 7 || sector <= 1) keys.add(VK_RIGHT);
+  if (sector >= 1 && sector <= 3) keys.add(VK_DOWN);
+  if (sector >= 3 && sector <= 5) keys.add(VK_LEFT);
+  if (sector >= 5 && sector <= 7) keys.add(VK_UP);
+  return keys;
+}
+
+// The touch controls show while the player plays by touch, and go once a key
+// or a pad is used; the hint under the picture names the hand in use.
+const HINTS = {
+  keyboard: "화살표: 움직이기, 스페이스: 내려치기",
+  touch: "왼쪽 십자: 움직이기, 오른쪽 쾅: 내려치기",
+  pad: "십자·스틱: 움직이기, 버튼: 내려치기",
+};
+let handInUse = "";
+
+function useHand(kind) {
+  if (kind === handInUse) return;
+  handInUse = kind;
+  dpad.hidden = hammer.hidden = kind !== "touch";
+  if (ending.hidden) statusLine.textContent = HINTS[kind];
+  layOut();
+}
+
+// ---- The keyboard, wherever the focus is on the page.
 
 function onKey(event) {
   const down = event.type === "keydown";
@@ -43,28 +136,115 @@ function onKey(event) {
     if (down && !event.repeat) toggleFullscreen();
     return;
   }
+  // A focused button takes Enter as a click; Space stays the game's.
+  const onButton = event.target instanceof HTMLButtonElement;
+  if (onButton && (event.code === "Enter" || event.code === "NumpadEnter")) return;
   if (GAME_ONLY_KEYS.has(event.code)) event.preventDefault();
   const virtualKey = VIRTUAL_KEYS.get(event.code);
   if (virtualKey === undefined) return;
-  if (down) heldKeys.add(virtualKey); else heldKeys.delete(virtualKey);
-  queueKey(virtualKey, down, down && event.repeat);
+  if (down) {
+    useHand("keyboard");
+    pressKey("keyboard", virtualKey, event.repeat);
+  } else {
+    releaseKey("keyboard", virtualKey);
+  }
 }
 
-// A key let go while the canvas had no focus would otherwise stay held.
-function releaseHeldKeys() {
-  for (const virtualKey of heldKeys) queueKey(virtualKey, false, false);
-  heldKeys.clear();
+// ---- The layout: the largest picture that fits, counted in device pixels.
+
+// A whole-number scale is taken when it gives at least this share of the
+// largest picture that fits: its pixels are exact.
+const WHOLE_SCALE_SHARE = 0.9;
+// Room the touch controls need: below the picture in portrait, beside it on
+// each side in landscape (CSS pixels).
+const TOUCH_ROW_MIN = 150;
+const TOUCH_SIDE_MIN = 140;
+const TOUCH_SIZE_MAX = 200;
+
+// The picture's size in device pixels in an area of cssWidth x cssHeight CSS
+// pixels at `ratio` device pixels each.
+function pictureSize(cssWidth, cssHeight, ratio) {
+  const scale = Math.min(Math.floor(cssWidth * ratio) / CLIENT_WIDTH, Math.floor(cssHeight * ratio) / CLIENT_HEIGHT);
+  const whole = Math.floor(scale);
+  const chosen = whole >= 1 && whole >= WHOLE_SCALE_SHARE * scale ? whole : scale;
+  return { width: Math.max(1, Math.floor(CLIENT_WIDTH * chosen)),
+           height: Math.max(1, Math.floor(CLIENT_HEIGHT * chosen)) };
 }
 
-// The largest whole scale at which the picture fits; the bar stays visible
-// beside the window but not in fullscreen.
-function fitCanvas() {
+function place(element, left, top, width, height) {
+  element.style.left = left + "px";
+  element.style.top = top + "px";
+  if (width !== undefined) element.style.width = width + "px";
+  if (height !== undefined) element.style.height = height + "px";
+}
+
+function placeRound(element, centreX, centreY, diameter) {
+  place(element, centreX - diameter / 2, centreY - diameter / 2, diameter, diameter);
+  element.style.fontSize = diameter + "px";
+}
+
+// Puts the picture in the area, at its top or in its middle, on whole device
+// pixels, and sizes the canvas's drawing buffer to it; returns its box in CSS pixels.
+function placePicture(area, atTop, ratio) {
+  const size = pictureSize(area.width, area.height, ratio);
+  const width = size.width / ratio;
+  const height = size.height / ratio;
+  const left = Math.round((area.left + (area.width - width) / 2) * ratio) / ratio;
+  const top = Math.round((area.top + (atTop ? 0 : (area.height - height) / 2)) * ratio) / ratio;
+  place(pictureBox, left, top, width, height);
+  canvas.style.width = width + "px";
+  canvas.style.height = height + "px";
+  pictureBox.style.fontSize = Math.max(12, height / 18) + "px";
+  if (canvas.width !== size.width || canvas.height !== size.height) {
+    canvas.width = size.width;
+    canvas.height = size.height;
+    if (Module.ppiyakRedraw) Module.ppiyakRedraw();
+  }
+  return { left, top, width, height };
+}
+
+// The bar under everything, or in landscape with touch controls in the
+// right-hand column; fullscreen has none.
+function placeBar(left, top, width, side) {
+  bar.classList.toggle("side", side);
+  place(bar, left, top, width);
+  return bar.offsetHeight;
+}
+
+function layOut() {
   const fullscreen = document.fullscreenElement === screenBox;
+  const ratio = window.devicePixelRatio || 1;
   const width = window.innerWidth;
-  const height = window.innerHeight - (fullscreen ? 0 : bar.offsetHeight);
-  const scale = Math.max(1, Math.floor(Math.min(width / CLIENT_WIDTH, height / CLIENT_HEIGHT)));
-  canvas.style.width = CLIENT_WIDTH * scale + "px";
-  canvas.style.height = CLIENT_HEIGHT * scale + "px";
+  const height = window.innerHeight;
+  bar.hidden = fullscreen;
+  if (dpad.hidden) {
+    const barHeight = fullscreen ? 0 : placeBar(0, 0, width, false);
+    const area = { left: 0, top: 0, width, height: height - barHeight };
+    const picture = placePicture(area, false, ratio);
+    if (!fullscreen) place(bar, 0, Math.min(picture.top + picture.height, height - barHeight));
+  } else if (height >= width) {
+    const barHeight = fullscreen ? 0 : placeBar(0, 0, width, false);
+    const area = { left: 0, top: 0, width, height: height - barHeight - TOUCH_ROW_MIN };
+    const picture = placePicture(area, true, ratio);
+    const below = picture.top + picture.height;
+    if (!fullscreen) place(bar, 0, below);
+    const rowTop = below + barHeight;
+    const diameter = Math.min(TOUCH_SIZE_MAX, 0.85 * (height - rowTop), 0.42 * width);
+    const centreY = rowTop + (height - rowTop) / 2;
+    placeRound(dpad, width * 0.25, centreY, diameter);
+    placeRound(hammer, width * 0.75, centreY, diameter * 0.8);
+  } else {
+    const area = { left: TOUCH_SIDE_MIN, top: 0, width: width - 2 * TOUCH_SIDE_MIN, height };
+    const picture = placePicture(area, false, ratio);
+    const side = picture.left;
+    const rightLeft = picture.left + picture.width;
+    const barHeight = fullscreen ? 0 : placeBar(rightLeft, 0, width - rightLeft, true);
+    const diameter = Math.min(TOUCH_SIZE_MAX, 0.9 * side, 0.9 * (height - barHeight));
+    // Both thumbs at the same height, low on the screen, the hammer below the bar.
+    const centreY = Math.max(Math.min(0.6 * height, height - diameter / 2 - 8), barHeight + 0.4 * diameter + 8);
+    placeRound(dpad, side / 2, centreY, diameter);
+    placeRound(hammer, rightLeft + (width - rightLeft) / 2, centreY, diameter * 0.8);
+  }
 }
 
 function toggleFullscreen() {
@@ -76,10 +256,21 @@ function toggleFullscreen() {
   canvas.focus();
 }
 
-function gameOver() {
+// ---- The end of a game.
+
+// The new-game button takes no input this long, so that a player still
+// hammering away does not start a new game by accident.
+const NEW_GAME_LOCK_MS = 1000;
+
+function gameOver(score, bestCombo) {
   statusLine.textContent = "게임이 끝났습니다.";
-  newGameButton.hidden = false;
-  newGameButton.focus();
+  endingScore.textContent = `점수 ${score}점 · 최고 콤보 ${bestCombo}`;
+  newGameButton.disabled = true;
+  ending.hidden = false;
+  setTimeout(() => {
+    newGameButton.disabled = false;
+    newGameButton.focus();
+  }, NEW_GAME_LOCK_MS);
 }
 
 var Module = {
@@ -88,14 +279,30 @@ var Module = {
   ppiyakGameOver: gameOver,
 };
 
-canvas.addEventListener("keydown", onKey);
-canvas.addEventListener("keyup", onKey);
-canvas.addEventListener("blur", releaseHeldKeys);
-canvas.addEventListener("mousedown", () => canvas.focus());
+window.addEventListener("keydown", onKey, true);
+window.addEventListener("keyup", onKey, true);
+// A key let go while the page had no focus would otherwise stay held.
+window.addEventListener("blur", () => {
+  for (const virtualKey of [...(handKeys.get("keyboard") || [])]) releaseKey("keyboard", virtualKey, true);
+});
+// No right-click or long-press menu over the game.
+window.addEventListener("contextmenu", (event) => event.preventDefault());
+window.addEventListener("pointerdown", (event) => {
+  if (event.pointerType === "touch") useHand("touch");
+});
+// A click anywhere, a button's too, leaves the keyboard with the game.
+window.addEventListener("mousedown", (event) => {
+  event.preventDefault();
+  canvas.focus();
+});
 fullscreenButton.addEventListener("click", toggleFullscreen);
 newGameButton.addEventListener("click", () => window.location.reload());
-document.addEventListener("fullscreenchange", fitCanvas);
-window.addEventListener("resize", fitCanvas);
+document.addEventListener("fullscreenchange", layOut);
+window.addEventListener("resize", layOut);
 window.addEventListener("load", () => canvas.focus());
-fitCanvas();
+if ("serviceWorker" in navigator) {
+  navigator.serviceWorker.register("service-worker.js")
+    .catch((error) => console.warn("no offline play:", error.message));
+}
+useHand(window.matchMedia("(pointer: coarse)").matches ? "touch" : "keyboard");
 canvas.focus();

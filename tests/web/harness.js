@@ -26,6 +26,17 @@ let server;
 let baseUrl;
 let userDataDir;
 let context;
+const screens = [];  // contexts with screens of their own, each with its folder
+
+// Debian's chromium, headless. WebGL2 and the compositor on SwiftShader, as a
+// GPU would have them: with --disable-gpu the compositor reads every WebGL
+// frame back on the page's thread.
+const CHROMIUM = {
+  executablePath: "/usr/bin/chromium",
+  headless: true,
+  args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
+         "--disable-component-update", "--disable-sync", "--no-first-run"],
+};
 
 // The page served as scripts/web.sh serves it (scripts/serve.py, gzipped), on
 // a port the system picks, on the loopback only.
@@ -58,18 +69,17 @@ function usePage() {
     assert.ok(PAGE_DIR, "PPIYAK_PAGE names the built page");
     await startServer();
     userDataDir = mkdtempSync(join(tmpdir(), "ppiyak-web-"));
-    context = await chromium.launchPersistentContext(userDataDir, {
-      executablePath: "/usr/bin/chromium",
-      headless: true,
-      // WebGL2 and the compositor on SwiftShader, as a GPU would have them: with
-      // --disable-gpu the compositor reads every WebGL frame back on the page's thread.
-      args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
-             "--disable-component-update", "--disable-sync", "--no-first-run"],
-    });
+    // The page's service worker would answer from its cache, past the
+    // tests' routes; the tests of offline play make contexts of their own.
+    context = await chromium.launchPersistentContext(userDataDir, { ...CHROMIUM, serviceWorkers: "block" });
   });
 
   after(async () => {
     if (context) await context.close();
+    for (const screen of screens) {
+      await screen.context.close();
+      rmSync(screen.folder, { recursive: true, force: true });
+    }
     if (server) process.kill(server.pid);
     if (userDataDir) rmSync(userDataDir, { recursive: true, force: true });
   });
@@ -199,8 +209,22 @@ async function holdKey(page, key, ms) {
   await page.keyboard.up(key);
 }
 
+// A browser of its own (no cache, no service worker yet, a profile as a
+// player's, which installability asks for) whose screen is width x height CSS
+// pixels at `ratio` device pixels each, a phone's (touch, a mobile viewport)
+// when touch is set. Closed with the file's browser if the test leaves it open.
+async function screenContext({ width, height, ratio = 1, touch = false }) {
+  const folder = mkdtempSync(join(tmpdir(), "ppiyak-web-screen-"));
+  const screenContext = await chromium.launchPersistentContext(folder, {
+    ...CHROMIUM, viewport: { width, height }, screen: { width, height }, deviceScaleFactor: ratio,
+    isMobile: touch, hasTouch: touch,
+  });
+  screens.push({ context: screenContext, folder });
+  return screenContext;
+}
+
 module.exports = {
   PAGE_DIR, HUD_REFERENCE, SCREENSHOT, WIDTH, HEIGHT, HUD_LINE_ROWS, HUD_ROWS, MOB_TOP, BANNER_FRAMES, BACKGROUND,
-  usePage, baseUrl: () => baseUrl, context: () => context,
+  usePage, baseUrl: () => baseUrl, context: () => context, screenContext,
   canvasPixels, samePixel, differenceBox, isGameFrame, framesShown, waitForFrames, waitForGameFrame, decodePng, holdKey,
 };

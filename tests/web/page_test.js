@@ -179,8 +179,10 @@ describe("fullscreen", () => {
   async function canvasScale(page) {
     return page.evaluate(() => {
       const box = document.getElementById("screen").getBoundingClientRect();
-      const canvas = document.getElementById("canvas").getBoundingClientRect();
-      return { width: canvas.width, height: canvas.height, boxWidth: box.width, boxHeight: box.height,
+      const canvas = document.getElementById("canvas");
+      const shown = canvas.getBoundingClientRect();
+      return { width: shown.width, height: shown.height, boxWidth: box.width, boxHeight: box.height,
+               bufferWidth: canvas.width, ratio: devicePixelRatio, barHidden: document.getElementById("bar").hidden,
                element: document.fullscreenElement ? document.fullscreenElement.id : null };
     });
   }
@@ -192,7 +194,7 @@ describe("fullscreen", () => {
       leave: (page) => page.evaluate(() => document.exitFullscreen()) },
     { how: "F11", enter: (page) => page.keyboard.press("F11"), leave: (page) => page.keyboard.press("F11") },
   ]) {
-    test(`${how} puts the canvas's container fullscreen at a whole scale, and back`, async () => {
+    test(`${how} puts the picture's container fullscreen, the picture as large as fits, and back`, async () => {
       const page = await context().newPage();
       await page.goto(baseUrl());
       assert.ok(await waitForGameFrame(page, 5000));
@@ -201,17 +203,20 @@ describe("fullscreen", () => {
       await page.waitForTimeout(200);
       const full = await canvasScale(page);
       assert.equal(full.element, "screen");
-      const scale = full.width / WIDTH;
-      assert.ok(Number.isInteger(scale) && scale >= 1, `scale ${scale}`);
-      assert.equal(full.height, HEIGHT * scale);
-      assert.ok(full.width <= full.boxWidth && full.height <= full.boxHeight);
-      assert.ok(WIDTH * (scale + 1) > full.boxWidth || HEIGHT * (scale + 1) > full.boxHeight,
-                `scale ${scale} is not the largest that fits ${full.boxWidth}x${full.boxHeight}`);
+      assert.equal(full.barHidden, true);
+      assert.ok(full.width <= full.boxWidth && full.height <= full.boxHeight, JSON.stringify(full));
+      // As large as fits, or a whole number of device pixels a game pixel
+      // that comes within a tenth of that.
+      const fits = Math.min(full.boxWidth / WIDTH, full.boxHeight / HEIGHT) * full.ratio;
+      const scale = full.bufferWidth / WIDTH;
+      assert.ok(scale >= fits - 0.01 || (Number.isInteger(scale) && scale >= 0.9 * fits), JSON.stringify(full));
+      assert.ok(Math.abs(full.width * HEIGHT - full.height * WIDTH) <= WIDTH, JSON.stringify(full));
       assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("screen")).backgroundColor),
                    "rgb(0, 0, 0)");
       await leave(page);
       await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 5000 });
       await waitForFrames(page, 5);
+      assert.equal((await canvasScale(page)).barHidden, false);
       await page.close();
     });
   }
@@ -220,24 +225,48 @@ describe("fullscreen", () => {
 describe("the end of a game", () => {
   // Nobody plays: stage 1 ends once its last mob has walked off, about 110 s
   // in, short of its quota, and that ends the game.
-  test("leaves the last frame, says the game is over, and the button starts a new one", { timeout: 240000 },
-       async () => {
+  test("says so over the last frame in fullscreen, with the score; Space does not start a new game, the button does",
+       { timeout: 240000 }, async () => {
     const page = await context().newPage();
     await page.goto(baseUrl());
     assert.ok(await waitForGameFrame(page, 5000));
-    await page.waitForSelector("#new-game:not([hidden])", { timeout: 200000 });
+    await page.keyboard.press("F11");
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    await page.evaluate(() => { window.sameGame = true; });
+    await page.waitForSelector("#ending:not([hidden])", { timeout: 200000 });
+    const ending = await page.evaluate(() => {
+      const box = (id) => document.getElementById(id).getBoundingClientRect();
+      const overlay = box("ending");
+      const picture = box("canvas");
+      const button = document.getElementById("new-game");
+      return { inFullscreen: document.fullscreenElement.contains(document.getElementById("ending")),
+               overPicture: overlay.left === picture.left && overlay.top === picture.top &&
+                            overlay.width === picture.width && overlay.height === picture.height,
+               text: document.getElementById("ending").innerText, buttonDisabled: button.disabled };
+    });
+    assert.deepEqual({ ...ending, text: undefined },
+                     { inFullscreen: true, overPicture: true, text: undefined, buttonDisabled: true });
+    assert.match(ending.text, /게임이 끝났습니다/);
+    assert.match(ending.text, /점수 0점 · 최고 콤보 3/);
     assert.equal(await page.textContent("#status"), "게임이 끝났습니다.");
     const framesAtEnd = await framesShown(page);
     const last = await canvasPixels(page);
     assert.ok(isGameFrame(last), "the last frame is gone from the canvas");
-    await page.waitForTimeout(500);
+
+    // A player still hammering away: Space, and a click in the first second.
+    await page.click("#new-game", { force: true });
+    for (let i = 0; i < 8; ++i) {
+      await page.keyboard.press("Space");
+      await page.waitForTimeout(200);
+    }
+    assert.equal(await page.evaluate(() => window.sameGame), true, "a new game started");
     assert.equal(await framesShown(page), framesAtEnd, "frames still come after the game ended");
     assert.ok((await canvasPixels(page)).equals(last), "the last frame changed after the game ended");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "new-game");
 
-    await page.click("#new-game");
-    await page.waitForLoadState("load");
+    await Promise.all([page.waitForEvent("load"), page.keyboard.press("Enter")]);
     assert.ok(await waitForGameFrame(page, 5000), "no new game after the button");
-    assert.equal(await page.isHidden("#new-game"), true);
+    assert.equal(await page.isHidden("#ending"), true);
     await page.close();
   });
 });
