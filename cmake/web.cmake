@@ -47,6 +47,12 @@ set(PPIYAK_WEB_NEVER_YIELD
   std::__2::deque* std::__2::__split_buffer* std::__2::__hash_table* std::__2::__tree* std::__2::__throw_*
   __cxxabiv1::* __cxa_* __cxx_global_array_dtor*)
 list(JOIN PPIYAK_WEB_NEVER_YIELD "','" never_yield)
+# The browser tests' second build: emscripten's run-time checks, a trap or a
+# failed check stops the game with a message on the console.
+option(PPIYAK_WEB_ASSERTIONS "Build the page with emscripten's assertions (-sASSERTIONS=2)" OFF)
+if(PPIYAK_WEB_ASSERTIONS)
+  target_link_options(ppiyak_entry INTERFACE -sASSERTIONS=2)
+endif()
 # The font sits at the path font_lookup_web.cpp names; the
 # page writes the art files into the current folder before main starts.
 target_link_options(ppiyak_entry INTERFACE

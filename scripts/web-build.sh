@@ -2,7 +2,8 @@
 # web-test.sh). The art and the embedded font's subset are made by a native
 # build in build-web/native;
 # FreeType comes from Debian's source package, built once with emscripten into
-# build-web/freetype; the page ends up in build-web/game/page.
+# build-web/freetype; the page ends up in build-web/game/page, and
+# build_web_assertions makes it again with emscripten's run-time checks.
 # WEB_BUILD names another folder, so that two builds can run side by side.
 WEB_BUILD="${WEB_BUILD:-build-web}"
 # Debian's emscripten runs its JavaScript optimizer on Debian's node modules.
@@ -62,17 +63,32 @@ build_web_freetype() {
   echo "$config" > "$root/freetype/built-with"
 }
 
+# The game's page into $WEB_BUILD/$1 with $2 parallel jobs, the rest of the
+# arguments added to its configuration; the native part and FreeType first.
+build_web_game() {
+  local folder="$WEB_BUILD/$1" jobs="$2"
+  shift 2
+  emcmake cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE="$WEB_FLAGS" -DCMAKE_C_FLAGS_RELEASE="$WEB_FLAGS" \
+    -DCMAKE_EXE_LINKER_FLAGS_RELEASE="$WEB_FLAGS" \
+    -DPPIYAK_WEB_FREETYPE="$PWD/$WEB_BUILD/freetype" -DPPIYAK_WEB_ART_DIR="$PWD/$WEB_BUILD/native/art" \
+    -DPPIYAK_WEB_FONT="$PWD/$WEB_BUILD/native/web-font/NanumGothicCoding-game.ttf" \
+    -DPPIYAK_WEB_ICON_DIR="$PWD/$WEB_BUILD/native/web-icons" "$@"
+  cmake --build "$folder" -j"$jobs"
+}
+
 # $1: parallel jobs.
 build_web() {
   local jobs="$1"
   cmake -S . -B "$WEB_BUILD/native" -DPPIYAK_TESTS=OFF -DPPIYAK_BENCH=OFF
   cmake --build "$WEB_BUILD/native" -j"$jobs" --target ppiyak_art_files ppiyak_web_font ppiyak_web_icon_files ppiyak-shot
   build_web_freetype "$jobs"
-  emcmake cmake -S . -B "$WEB_BUILD/game" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS_RELEASE="$WEB_FLAGS" -DCMAKE_C_FLAGS_RELEASE="$WEB_FLAGS" \
-    -DCMAKE_EXE_LINKER_FLAGS_RELEASE="$WEB_FLAGS" \
-    -DPPIYAK_WEB_FREETYPE="$PWD/$WEB_BUILD/freetype" -DPPIYAK_WEB_ART_DIR="$PWD/$WEB_BUILD/native/art" \
-    -DPPIYAK_WEB_FONT="$PWD/$WEB_BUILD/native/web-font/NanumGothicCoding-game.ttf" \
-    -DPPIYAK_WEB_ICON_DIR="$PWD/$WEB_BUILD/native/web-icons"
-  cmake --build "$WEB_BUILD/game" -j"$jobs"
+  build_web_game game "$jobs"
+}
+
+# The same page with emscripten's run-time assertions on, in
+# $WEB_BUILD/game-assert/page, for the browser tests' second run; after
+# build_web. $1: parallel jobs.
+build_web_assertions() {
+  build_web_game game-assert "$1" -DPPIYAK_WEB_ASSERTIONS=ON
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser tests: builds the web version into build-web/, checks the C
 # library's CP949 conversion there, then plays the page in Debian's chromium,
-# headless, driven by playwright-core (tests/web/*_test.js).
+# headless, driven by playwright-core (tests/web/*_test.js); beside them, a
+# whole game in the build with emscripten's assertions (tests/web/load_test.js).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -12,6 +13,7 @@ start=$SECONDS
 jobs="$(nproc)"
 [ "$jobs" -gt 6 ] && jobs=6
 build_web "$jobs"
+build_web_assertions "$jobs"
 
 echo "== CP949 in the browser build's C library"
 node "$WEB_BUILD/game/tests/web/ppiyak_web_cp949_test.js"
@@ -25,12 +27,29 @@ if ! cmp -s tests/web/package-lock.json "$runner/package-lock.json" || [ ! -d "$
 fi
 
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+assertions=""
+trap '[ -z "$assertions" ] || kill "$assertions" 2>/dev/null; rm -rf "$work"' EXIT
 # The native headless build's first frame: the reference for the HUD's text.
 (cd "$WEB_BUILD/native/art" && ../tools/autoplayer/ppiyak-shot "$work/native-frame1.png" 1)
+
+# The whole game of the assertions build takes two minutes, mostly idle: it
+# plays in a browser of its own while the other tests run.
+NODE_PATH="$PWD/$runner/node_modules" PPIYAK_PAGE="$PWD/$WEB_BUILD/game-assert/page" PPIYAK_ASSERTIONS_RUN=1 \
+  PPIYAK_HUD_REFERENCE="$work/native-frame1.png" node --test tests/web/load_test.js > "$work/assertions.log" 2>&1 &
+assertions=$!
 
 echo "== the page in chromium"
 NODE_PATH="$PWD/$runner/node_modules" PPIYAK_PAGE="$PWD/$WEB_BUILD/game/page" \
   PPIYAK_HUD_REFERENCE="$work/native-frame1.png" PPIYAK_WEB_SCREENSHOT="${PPIYAK_WEB_SCREENSHOT:-$work/page.png}" \
   node --test --test-concurrency=1 tests/web/*_test.js
+
+echo "== a whole game in the build with emscripten's assertions"
+status=0
+wait "$assertions" || status=$?
+assertions=""
+if [ "$status" -ne 0 ]; then
+  cat "$work/assertions.log"
+  exit "$status"
+fi
+grep -E '^# (pass|fail) ' "$work/assertions.log"
 echo "web tests: $((SECONDS - start)) s"

@@ -2,17 +2,20 @@
 // once from the start, a progress bar counts their bytes over the picture's
 // place until the first frame. Prints the load's figures (the page's bytes
 // gzipped, the first frame on a slow mobile connection): reported, not
-// asserted, as every speed figure. Run by scripts/web-test.sh (tests/web/harness.js).
+// asserted, as every speed figure. Run by scripts/web-test.sh (tests/web/harness.js),
+// and once more with PPIYAK_ASSERTIONS_RUN set against the build with
+// emscripten's assertions, where only a whole game is played.
 "use strict";
 const { describe, before, after, test } = require("node:test");
 const assert = require("node:assert/strict");
 const http = require("node:http");
-const { SCREENSHOT, usePage, baseUrl, context, waitForGameFrame } = require("./harness.js");
+const { SCREENSHOT, usePage, baseUrl, context, waitForGameFrame, framesShown, holdKey } = require("./harness.js");
 
 usePage();
 
 // 1.6 Mbps down, 750 kbps up, 150 ms: a slow mobile connection.
 const SLOW = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 };
+const ASSERTIONS_RUN = Boolean(process.env.PPIYAK_ASSERTIONS_RUN);
 const LOADED_FILES = ["ppiyakkwang.wasm", "chicken.ani", "foot.ani", "mop.ani", "back.pcx"];
 
 // A page whose every load goes to the network (no HTTP cache, no service
@@ -75,7 +78,7 @@ function servedBytes(name) {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-describe("the first load on a slow connection", () => {
+describe("the first load on a slow connection", { skip: ASSERTIONS_RUN }, () => {
   let recorded;
   let firstFrame;
   const progress = [];
@@ -161,7 +164,7 @@ describe("the first load on a slow connection", () => {
   });
 });
 
-describe("the first load on the loopback", () => {
+describe("the first load on the loopback", { skip: ASSERTIONS_RUN }, () => {
   test("plays, its files read from the progress bar's sizes", async () => {
     const { page, requests, messages } = await openRecordedPage(null);
     await page.goto(baseUrl());
@@ -174,6 +177,34 @@ describe("the first load on the loopback", () => {
       assert.equal(sizes[name], length, name);
     }
     assert.ok([...requests.values()].some((request) => fileOf(request.url) === "ppiyakkwang.wasm"));
+    assert.deepEqual(messages, []);
+    await page.close();
+  });
+});
+
+// Every call that can reach a yield is instrumented: a trap or a failed check
+// would stop the game with a message. Nobody plays after a few keys, so stage 1
+// ends short of its quota about 110 s in, and with it the game.
+describe("a whole game in the build with assertions", { skip: !ASSERTIONS_RUN }, () => {
+  test("plays to the end with no trap and nothing on the console", { timeout: 240000 }, async () => {
+    const { page, messages } = await openRecordedPage(null);
+    page.on("dialog", (dialog) => {
+      messages.push("unexpected dialog: " + dialog.message());
+      dialog.accept();
+    });
+    await page.goto(baseUrl());
+    assert.ok(await waitForGameFrame(page, 20000), "no game frame");
+    // The keys through the window procedure: arrows, the hammer, and Alt and
+    // F10, whose menu the game turns down.
+    for (const key of ["ArrowRight", "ArrowDown", "Space", "ArrowLeft", "Space", "Alt", "F10", "ArrowUp"]) {
+      await holdKey(page, key, 300);
+    }
+    await page.waitForFunction(() => {
+      const button = document.getElementById("new-game");
+      return button !== null && button.offsetParent !== null;
+    }, null, { timeout: 220000, polling: 500 });
+    const frames = await framesShown(page);
+    assert.ok(frames > 2000, `the game ended after ${frames} frames`);
     assert.deepEqual(messages, []);
     await page.close();
   });
