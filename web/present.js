@@ -113,47 +113,60 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // The last picture over the canvas's whole drawing buffer.
-    draw: function() {
+    // The columns [left, left + columns) of rows [top, top + rows) of the
+    // picture at ppiyakPresent.pixels: into the texture, or onto the 2D
+    // canvas straight at the picture's own size, and otherwise into the copy
+    // that the 2D canvas is drawn from.
+    put: function(left, top, columns, rows) {
+      var width = ppiyakPresent.width;
+      var gl = ppiyakPresent.gl;
+      if (gl) {
+        gl.pixelStorei(gl.UNPACK_ROW_LENGTH, width);
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, left, top, columns, rows, gl.RED_INTEGER, gl.UNSIGNED_SHORT,
+                         HEAPU16, (ppiyakPresent.pixels >> 1) + top * width + left);
+        return;
+      }
       var canvas = Module.canvas;
-      if (!ppiyakPresent.width) return;
+      var target = ppiyakPresent.context2d;
+      if (canvas.width !== width || canvas.height !== ppiyakPresent.height) {
+        target = ppiyakPresent.picture2d.getContext("2d");
+        if (!ppiyakPresent.picture2dCurrent) {
+          left = 0;
+          top = 0;
+          columns = width;
+          rows = ppiyakPresent.height;
+          ppiyakPresent.picture2dCurrent = true;
+        }
+      } else {
+        ppiyakPresent.picture2dCurrent = false;
+      }
+      var bytes = new Uint8ClampedArray(HEAPU8.buffer, ppiyakPresent.pixels + top * width * 4, width * rows * 4);
+      target.putImageData(new ImageData(bytes, width, rows), 0, top, left, 0, columns, rows);
+    },
+
+    // The picture over the canvas's whole drawing buffer, from the texture or
+    // from the 2D canvas's copy (at the picture's own size it is there already).
+    show: function() {
+      var canvas = Module.canvas;
       var gl = ppiyakPresent.gl;
       if (gl) {
         gl.viewport(0, 0, canvas.width, canvas.height);
         gl.uniform2i(ppiyakPresent.sizeUniform, canvas.width, canvas.height);
         gl.drawArrays(gl.TRIANGLES, 0, 3);
-      } else {
-        ppiyakPresent.draw2d(0, ppiyakPresent.height);
+      } else if (canvas.width !== ppiyakPresent.width || canvas.height !== ppiyakPresent.height) {
+        ppiyakPresent.scale2d();
       }
     },
 
-    // Rows [top, top + rows) of the RGBA picture at ppiyakPresent.pixels onto
-    // the 2D canvas: put straight there at the picture's own size. At another
-    // size the picture is kept in a canvas of its own and drawn from there: at
-    // a whole-number scale by nearest neighbour; above one, by nearest
-    // neighbour to the next whole-number scale up, then the browser's
-    // smoothing down to the size (blurred by at most half a game pixel); below
-    // one, by smoothing.
-    draw2d: function(top, rows) {
+    // The 2D canvas's copy scaled: at a whole-number scale by nearest
+    // neighbour; above one, by nearest neighbour to the next whole-number
+    // scale up, then the browser's smoothing down to the size (blurred by at
+    // most half a game pixel); below one, by smoothing.
+    scale2d: function() {
       var canvas = Module.canvas;
       var width = ppiyakPresent.width;
       var height = ppiyakPresent.height;
-      var band = function(context, from, count) {
-        var bytes = new Uint8ClampedArray(HEAPU8.buffer, ppiyakPresent.pixels + from * width * 4, width * count * 4);
-        context.putImageData(new ImageData(bytes, width, count), 0, from);
-      };
-      if (canvas.width === width && canvas.height === height) {
-        band(ppiyakPresent.context2d, top, rows);
-        ppiyakPresent.picture2dCurrent = false;
-        return;
-      }
       var source = ppiyakPresent.picture2d;
-      if (ppiyakPresent.picture2dCurrent) {
-        band(source.getContext("2d"), top, rows);
-      } else {
-        band(source.getContext("2d"), 0, height);
-        ppiyakPresent.picture2dCurrent = true;
-      }
       var across = canvas.width / width;
       var down = canvas.height / height;
       var whole = Math.ceil(Math.max(across, down));
@@ -172,6 +185,14 @@ mergeInto(LibraryManager.library, {
       var context = ppiyakPresent.context2d;
       context.imageSmoothingEnabled = !exact;
       context.drawImage(source, 0, 0, canvas.width, canvas.height);
+    },
+
+    // The last picture again at the canvas's current size (a new size clears
+    // a 2D canvas, so its rows go again).
+    redraw: function() {
+      if (!ppiyakPresent.width) return;
+      if (!ppiyakPresent.gl) ppiyakPresent.put(0, 0, ppiyakPresent.width, ppiyakPresent.height);
+      ppiyakPresent.show();
     },
 
     // The last picture as RGBA bytes, the 5-5-5 texture widened by the
@@ -211,24 +232,24 @@ mergeInto(LibraryManager.library, {
     var canvas = Module.canvas;
     ppiyakPresent.gl = ppiyakPresent.openGl(canvas);
     if (!ppiyakPresent.gl) ppiyakPresent.context2d = canvas.getContext("2d");
-    Module.ppiyakRedraw = ppiyakPresent.draw;
+    Module.ppiyakRedraw = ppiyakPresent.redraw;
     Module.ppiyakPicture = ppiyakPresent.picture;
     return ppiyakPresent.gl ? 1 : 0;
   },
 
-  // Rows [top, top + rows) of a width x height picture at pixels (5-5-5 words
-  // or RGBA bytes, as JsOpenCanvas said) go up, and the picture is drawn.
+  // The columns [left, left + columns) of rows [top, top + rows) of the
+  // width x height picture at pixels (5-5-5 words or RGBA bytes, as
+  // JsOpenCanvas said) go up.
   JsPutPixels__deps: ["$ppiyakPresent"],
-  JsPutPixels: function(pixels, width, height, top, rows) {
+  JsPutPixels: function(pixels, width, height, left, top, columns, rows) {
     if (width !== ppiyakPresent.width || height !== ppiyakPresent.height) ppiyakPresent.resize(width, height);
     ppiyakPresent.pixels = pixels;
-    var gl = ppiyakPresent.gl;
-    if (gl) {
-      gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, top, width, rows, gl.RED_INTEGER, gl.UNSIGNED_SHORT,
-                       HEAPU16, (pixels >> 1) + top * width);
-      ppiyakPresent.draw();
-    } else {
-      ppiyakPresent.draw2d(top, rows);
-    }
+    ppiyakPresent.put(left, top, columns, rows);
+  },
+
+  // The picture, with the rows put since, over the canvas.
+  JsShowPicture__deps: ["$ppiyakPresent"],
+  JsShowPicture: function() {
+    ppiyakPresent.show();
   },
 });

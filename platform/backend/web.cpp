@@ -8,6 +8,7 @@
 #include <emscripten.h>
 #include <wasm_simd128.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -19,8 +20,11 @@
 extern "C" {
 // 1 when the canvas takes 5-5-5 rows (WebGL2), 0 when it takes RGBA rows.
 int JsOpenCanvas(const char* title);
-// Rows [top, top + rows) of the width x height picture at pixels go up.
-void JsPutPixels(const void* pixels, int width, int height, int top, int rows);
+// Columns [left, left + columns) of rows [top, top + rows) of the
+// width x height picture at pixels go up.
+void JsPutPixels(const void* pixels, int width, int height, int left, int top, int columns, int rows);
+// The picture, with what went up since, goes on the canvas.
+void JsShowPicture();
 }
 
 // The page's side. A queued key is vk | down << 8 | repeat << 9, or
@@ -206,11 +210,18 @@ void ConvertRow(const uint32_t* in, uint32_t* out, size_t count) {
     }
 }
 
+// Columns [left, right) of a row or of rows; empty when left >= right.
+struct ColumnSpan {
+    size_t left;
+    size_t right;
+};
+
 // 0x00RRGGBB words become 5-5-5 words by the top five bits of each channel,
-// eight pixels at a time. Exact for every colour the layer widened from 5-5-5
-// (the game's frame) and for black and white (its text): the shader widens
-// them back to the same bytes.
-void PackRow(const uint32_t* in, uint16_t* out, size_t count) {
+// eight pixels at a time, over the row they replace; returns the columns
+// that changed, to the eight. Exact for every colour the layer widened from
+// 5-5-5 (the game's frame) and for black and white (its text): the shader
+// widens them back to the same bytes.
+ColumnSpan PackRowOver(const uint32_t* in, uint16_t* out, size_t count) {
     const v128_t red = wasm_i32x4_splat(0x7C00);
     const v128_t green = wasm_i32x4_splat(0x03E0);
     const v128_t blue = wasm_i32x4_splat(0x001F);
@@ -219,48 +230,63 @@ void PackRow(const uint32_t* in, uint16_t* out, size_t count) {
                                          wasm_v128_and(wasm_u32x4_shr(p, 6), green)),
                             wasm_v128_and(wasm_u32x4_shr(p, 3), blue));
     };
+    ColumnSpan changed = {count, 0};
     size_t i = 0;
     for (; i + 8 <= count; i += 8) {
-        v128_t low = pack4(wasm_v128_load(in + i));
-        v128_t high = pack4(wasm_v128_load(in + i + 4));
-        wasm_v128_store(out + i, wasm_u16x8_narrow_i32x4(low, high));
+        v128_t packed = wasm_u16x8_narrow_i32x4(pack4(wasm_v128_load(in + i)), pack4(wasm_v128_load(in + i + 4)));
+        if (!wasm_v128_any_true(wasm_v128_xor(packed, wasm_v128_load(out + i)))) continue;
+        wasm_v128_store(out + i, packed);
+        changed.left = std::min(changed.left, i);
+        changed.right = i + 8;
     }
     for (; i < count; ++i) {
         uint32_t p = in[i];
-        out[i] = uint16_t(((p >> 9) & 0x7C00) | ((p >> 6) & 0x03E0) | ((p >> 3) & 0x001F));
+        uint16_t packed = uint16_t(((p >> 9) & 0x7C00) | ((p >> 6) & 0x03E0) | ((p >> 3) & 0x001F));
+        if (packed == out[i]) continue;
+        out[i] = packed;
+        changed.left = std::min(changed.left, i);
+        changed.right = i + 1;
     }
+    return changed;
 }
 
-// Only the rows that changed since the canvas last had them are converted;
-// the canvas takes the band from the first to the last of them.
+// The rows whose stamps changed since the canvas last had them are
+// converted: for WebGL2 packed over the rows it has, so that only the columns
+// that changed in each run of rows go up; for a 2D canvas whole.
 void Present(HWND, const Picture& client) {
     const size_t width = size_t(client.width);
     const size_t pixels = width * size_t(client.height);
     if (State.rows555.size() + State.rgba.size() != pixels) {
+        // A new texture or canvas starts black, as the packed rows do.
         State.shown.clear();
         if (State.packed) {
-            State.rows555.resize(pixels);
+            State.rows555.assign(pixels, 0);
         } else {
             State.rgba.resize(pixels);
         }
     }
-    const std::vector<RowRun> runs = client.RowsChangedSince(State.shown);
-    for (const RowRun& run : runs) {
-        for (int y = run.top; y < run.top + run.count; ++y) {
-            const size_t at = size_t(y) * width;
-            if (State.packed) {
-                PackRow(client.Row(y), State.rows555.data() + at, width);
-            } else {
-                ConvertRow(client.Row(y), State.rgba.data() + at, width);
+    const void* rows = State.packed ? static_cast<const void*>(State.rows555.data()) : State.rgba.data();
+    bool put = false;
+    for (const RowRun& run : client.RowsChangedSince(State.shown)) {
+        ColumnSpan changed = {0, width};
+        if (State.packed) {
+            changed = {width, 0};
+            for (int y = run.top; y < run.top + run.count; ++y) {
+                ColumnSpan row = PackRowOver(client.Row(y), State.rows555.data() + size_t(y) * width, width);
+                changed = {std::min(changed.left, row.left), std::max(changed.right, row.right)};
+            }
+        } else {
+            for (int y = run.top; y < run.top + run.count; ++y) {
+                ConvertRow(client.Row(y), State.rgba.data() + size_t(y) * width, width);
             }
         }
+        if (changed.left >= changed.right) continue;
+        JsPutPixels(rows, client.width, client.height, int(changed.left), run.top, int(changed.right - changed.left),
+                    run.count);
+        put = true;
     }
     State.shown = client.stamps;
-    if (!runs.empty()) {
-        const int top = runs.front().top;
-        const void* rows = State.packed ? static_cast<const void*>(State.rows555.data()) : State.rgba.data();
-        JsPutPixels(rows, client.width, client.height, top, runs.back().top + runs.back().count - top);
-    }
+    if (put) JsShowPicture();
     State.presented = true;
 }
 
