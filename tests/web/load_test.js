@@ -193,7 +193,7 @@ describe("a whole game in the build with assertions", { skip: !ASSERTIONS_RUN },
       dialog.accept();
     });
     await page.goto(baseUrl());
-    assert.ok(await waitForGameFrame(page, 20000), "no game frame");
+    assert.ok(await waitForGameFrame(page, 20000), `no game frame; the console: ${messages.join(" | ")}`);
     // The keys through the window procedure: arrows, the hammer, and Alt and
     // F10, whose menu the game turns down.
     for (const key of ["ArrowRight", "ArrowDown", "Space", "ArrowLeft", "Space", "Alt", "F10", "ArrowUp"]) {
