@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release (build-bench) and runs each nine times, on
 # a private Xvfb for the sdl frame benchmark: prints the medians, the ratios of the frame work and of CopyBackground to
-# the memcpy of one frame, all from this one run, and the resident memory of
-# a whole headless game. Then the sdl frame benchmark's frames again through
+# the memcpy of one frame, all from this one run, the resident memory of
+# a whole headless game, and the real game's processor share and frame
+# periods in a window on that Xvfb (bench/pacing.sh). Then the sdl frame benchmark's frames again through
 # Wine's GDI (cross-built into build-win-bench, on Wine's own Xvfb), with
 # the ratio of its whole frame to ours. Extra arguments go to ppiyak_bench,
 # e.g. --benchmark_filter=Blit. Writes only into build-bench and
@@ -60,6 +61,9 @@ jq -r '
 echo "== resident memory of a headless game (an idle player: stage 1 to its end)"
 (cd "$build/art" && PPIYAKKWANG_BACKEND=headless /usr/bin/time -v ../app/ppiyakkwang 2>&1 >/dev/null) \
   | sed -n 's/^\s*Maximum resident set size (kbytes): /max RSS kB: /p'
+
+echo "== the game in a window on the X server: processor share and frame periods (stage 1 for 30 s)"
+DISPLAY=":$display" bash bench/pacing.sh "$PWD/$build/app/ppiyakkwang" "$PWD/$build/art" "$PWD/$build" 30
 
 echo "== the sdl frame's recorded frames through Wine's GDI: medians of 9, wall time"
 wine_results="$wine_build/wine-frame.txt"

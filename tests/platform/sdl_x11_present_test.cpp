@@ -3,8 +3,8 @@
 // own: frame after frame of a game-like sequence (a 16-bit frame changing
 // here and there or not at all, text over it, the whole picture copied into
 // the window), where only the rows that changed are handed over, on their own
-// thread; and after the X server reports the window exposed. Run on a private
-// Xvfb by on_xvfb.sh.
+// thread; after the X server reports the window exposed; and around a
+// fullscreen switch, with no white frame. Run on a private Xvfb by on_xvfb.sh.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -172,6 +172,79 @@ TEST_P(SdlX11PresentTest, ExposedWindowGetsItsWholePictureBack) {
     frame[size_t(200) * WIDTH + 300] = 0x7C00;
     DrawFrame(offscreen, 2);
     EXPECT_EQ(OnTheServer(), Shown(offscreen));
+}
+
+// Paints seen by a window whose class paints white.
+int PaintsSeen = 0;
+
+LRESULT CALLBACK CountsPaints(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) ++PaintsSeen;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// White pixels in a grid over the whole X window, 16 pixels apart.
+int WhiteSamples(Display* reader, Window xWindow) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(reader, xWindow, &attributes)) return -1;
+    XImage* image = XGetImage(reader, xWindow, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (image == nullptr) return -1;
+    int white = 0;
+    for (int y = 0; y < attributes.height; y += 16) {
+        for (int x = 0; x < attributes.width; x += 16) white += (XGetPixel(image, x, y) & 0xFFFFFF) == 0xFFFFFF;
+    }
+    XDestroyImage(image);
+    return white;
+}
+
+// F11 into fullscreen and out again while the game goes on drawing: the
+// exposures X sends for the backend's own switch put the picture back up, and
+// no WM_PAINT paints the white class background over it in between.
+TEST_P(SdlX11PresentTest, FullscreenSwitchShowsNoWhiteFrame) {
+    DestroyWindow(window);
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = CountsPaints;
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    windowClass.lpszClassName = "white";
+    RegisterClassA(&windowClass);
+    window = CreateWindowExA(0, "white", "white", WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT, 648, 507,
+                             nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    ShowWindow(window, SW_SHOWDEFAULT);
+    UpdateWindow(window);
+    SDL_Window* sdlWindow = nullptr;
+    for (Uint32 id = 1; id < 1000 && sdlWindow == nullptr; ++id) sdlWindow = SDL_GetWindowFromID(id);
+    ASSERT_NE(sdlWindow, nullptr);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(sdlWindow, &info)) << SDL_GetError();
+    xWindow = info.info.x11.window;
+
+    MemoryPicture offscreen(WIDTH, HEIGHT);
+    int number = 0;
+    DrawFrame(offscreen, number++);
+    SDL_Delay(100);
+    DrawFrame(offscreen, number++);
+    PaintsSeen = 0;
+    for (int toggle = 0; toggle < 2; ++toggle) {
+        for (bool down : {true, false}) {
+            SDL_Event event = {};
+            event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            event.key.windowID = SDL_GetWindowID(sdlWindow);
+            event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.sym = SDLK_F11;
+            event.key.keysym.scancode = SDL_SCANCODE_F11;
+            SDL_PushEvent(&event);
+        }
+        for (int frame = 0; frame < 30; ++frame) {
+            DrawFrame(offscreen, number++);
+            const int white = WhiteSamples(reader, xWindow);
+            EXPECT_LT(white, 50) << "a white picture " << frame << " frames after switch " << toggle;
+            SDL_Delay(10);
+        }
+        const bool fullscreen = (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        EXPECT_EQ(fullscreen, toggle == 0);
+    }
+    EXPECT_EQ(PaintsSeen, 0) << "the switch's exposures reached the window as WM_PAINT";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, SdlX11PresentTest, ::testing::Values(1, 2),
