@@ -32,16 +32,25 @@ trap '[ -z "$assertions" ] || kill "$assertions" 2>/dev/null; rm -rf "$work"' EX
 # The native headless build's first frame: the reference for the HUD's text.
 (cd "$WEB_BUILD/native/art" && ../tools/autoplayer/ppiyak-shot "$work/native-frame1.png" 1)
 
+export NODE_PATH="$PWD/$runner/node_modules" PPIYAK_HUD_REFERENCE="$work/native-frame1.png"
+echo "== the page's first load in chromium"
+# First and alone, for the load's figures.
+PPIYAK_PAGE="$PWD/$WEB_BUILD/game/page" PPIYAK_WEB_SCREENSHOT="${PPIYAK_WEB_SCREENSHOT:-$work/page.png}" \
+  node --test tests/web/load_test.js
+
 # The whole game of the assertions build takes two minutes, mostly idle: it
 # plays in a browser of its own while the other tests run.
-NODE_PATH="$PWD/$runner/node_modules" PPIYAK_PAGE="$PWD/$WEB_BUILD/game-assert/page" PPIYAK_ASSERTIONS_RUN=1 \
-  PPIYAK_HUD_REFERENCE="$work/native-frame1.png" node --test tests/web/load_test.js > "$work/assertions.log" 2>&1 &
+PPIYAK_PAGE="$PWD/$WEB_BUILD/game-assert/page" PPIYAK_ASSERTIONS_RUN=1 \
+  node --test tests/web/load_test.js > "$work/assertions.log" 2>&1 &
 assertions=$!
 
 echo "== the page in chromium"
-NODE_PATH="$PWD/$runner/node_modules" PPIYAK_PAGE="$PWD/$WEB_BUILD/game/page" \
-  PPIYAK_HUD_REFERENCE="$work/native-frame1.png" PPIYAK_WEB_SCREENSHOT="${PPIYAK_WEB_SCREENSHOT:-$work/page.png}" \
-  node --test --test-concurrency=1 tests/web/*_test.js
+others=()
+for file in tests/web/*_test.js; do
+  [ "$file" = tests/web/load_test.js ] || others+=("$file")
+done
+PPIYAK_PAGE="$PWD/$WEB_BUILD/game/page" PPIYAK_WEB_SCREENSHOT="${PPIYAK_WEB_SCREENSHOT:-$work/page.png}" \
+  node --test --test-concurrency=1 "${others[@]}"
 
 echo "== a whole game in the build with emscripten's assertions"
 status=0

@@ -68,6 +68,8 @@ describe("the page plays the game", () => {
     const busy = (await taskSeconds()) - busyBefore;
     const wall = (Date.now() - wallBefore) / 1000;
     const frames = (await framesShown(page)) - framesBefore;
+    // A loaded machine may have shown fewer than 200 frames since the page started.
+    await page.waitForFunction(() => Module.ppiyakFrameWork.length >= 200, null, { timeout: 30000 });
     const work = (await page.evaluate(() => Module.ppiyakFrameWork.slice(-200))).sort((a, b) => a - b);
     const median = work[Math.floor(work.length / 2)];
     const tenth = work[Math.floor(work.length / 10)];
@@ -215,8 +217,8 @@ describe("fullscreen", () => {
                    "rgb(0, 0, 0)");
       await leave(page);
       await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 5000 });
+      await page.waitForFunction(() => !document.getElementById("bar").hidden, null, { timeout: 5000 });
       await waitForFrames(page, 5);
-      assert.equal((await canvasScale(page)).barHidden, false);
       await page.close();
     });
   }
