@@ -73,8 +73,9 @@ done
 printf '%s\n' "$lintian_out" | grep -v 'running with root privileges' | grep . | sed 's/^/lintian: /'
 
 desktop="$root/usr/share/applications/ppiyakkwang.desktop"
-validation="$(desktop-file-validate "$desktop" 2>&1)" || fail "desktop-file-validate: $validation"
-[ -z "$validation" ] || fail "desktop-file-validate: $validation"
+# It also prints hints without failing: none is wanted.
+validation="$(desktop-file-validate "$desktop" 2>&1)" && [ -z "$validation" ] ||
+  fail "desktop-file-validate: $validation"
 for line in 'Type=Application' 'Name=삐약쾅!!' 'Exec=ppiyakkwang' 'Icon=ppiyakkwang' 'Categories=Game;ArcadeGame;'; do
   grep -qxF "$line" "$desktop" || fail "the desktop entry lacks $line"
 done
