@@ -2,7 +2,8 @@
 # building with emscripten): the web backend, the embedded font, FreeType built
 # for the web by scripts/web-build.sh, and the link options of the page.
 set(PPIYAK_WEB_FREETYPE "" CACHE PATH "FreeType installed for emscripten (include/ and lib/)")
-set(PPIYAK_WEB_FONT /usr/share/fonts/truetype/nanum/NanumGothicCoding.ttf CACHE FILEPATH "The font the page embeds")
+set(PPIYAK_WEB_FONT /usr/share/fonts/truetype/nanum/NanumGothicCoding.ttf CACHE FILEPATH
+    "The font the page embeds (scripts/web-build.sh names the subset that tools/web_font cuts)")
 if(NOT EXISTS ${PPIYAK_WEB_FREETYPE}/lib/libfreetype.a)
   message(FATAL_ERROR "PPIYAK_WEB_FREETYPE must name FreeType built with emscripten (scripts/web-build.sh does that)")
 endif()
