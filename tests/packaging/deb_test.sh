@@ -191,7 +191,8 @@ install_cycle() {
 }
 cycle=""
 install_cycle
-echo "$cycle"
+# The phase runner can show this line beside the phase's result.
+echo "note: $cycle"
 
 [ "$failures" -eq 0 ] && echo "ok: $deb ($cycle)"
 [ "$failures" -eq 0 ]
