@@ -191,7 +191,7 @@ install_cycle() {
 }
 cycle=""
 install_cycle
-# The phase runner can show this line beside the phase's result.
+# The cycle's outcome on a line of its own, which a plain user's run needs to see.
 echo "note: $cycle"
 
 [ "$failures" -eq 0 ] && echo "ok: $deb ($cycle)"
