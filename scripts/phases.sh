@@ -2,9 +2,9 @@
 #   phase NAME [after=OTHER[,OTHER...]] COMMAND [ARGS...]
 # run_phases then starts every phase as soon as the phases it comes after have
 # passed, side by side with the others, each with its full output in
-# build/logs/NAME.log. It prints a line when a phase ends (with its time, and
-# a failed phase's output without the noise of passing tests and build
-# progress), a line of what is running and what has finished at least every
+# build/logs/NAME.log. It prints a line when a phase ends (with its time, its
+# last "note: " line, and a failed phase's output without the noise of passing
+# tests and build progress), a line of what is running and what has finished at least every
 # 10 s, and at the end "N passed, N failed" alone on its line: the CTest tests
 # of each phase that ran CTest, and one for each other phase. Returns 1 when
 # anything failed or could not run.
@@ -78,7 +78,7 @@ start_phase() {
 
 # Sets the phase's state from its status file and prints its line.
 finish_phase() {
-  local name="$1" status counts passed failed line
+  local name="$1" status counts passed failed line note
   status="$(cat "$PHASE_LOGS/$name.status")"
   rm -f "$PHASE_LOGS/$name.status"
   counts="$(ctest_counts "$PHASE_LOGS/$name.log")"
@@ -95,6 +95,10 @@ finish_phase() {
   TOTAL_FAILED=$((TOTAL_FAILED + failed))
   line="$(printf '%-16s %7s' "$name" "$(duration $((SECONDS - PHASE_START[$name])))")"
   [ -n "$counts" ] && line="$line  ($passed passed, $failed failed)"
+  # A phase says what it left out or found on a line of its own, "note: ...";
+  # the last such line goes on the phase's line.
+  note="$(sed -n 's/^note: //p' "$PHASE_LOGS/$name.log" | tail -n 1)"
+  [ -n "$note" ] && line="$line  $note"
   if [ "$status" -eq 0 ]; then
     PHASE_STATE[$name]=passed
     echo "passed  $line"
@@ -130,11 +134,13 @@ run_phases() {
   TOTAL_PASSED=0
   TOTAL_FAILED=0
   RUN_START=$SECONDS
+  local name dep blocked pending next_progress=$((SECONDS + PROGRESS_SECONDS)) events
   mkdir -p "$PHASE_LOGS"
-  rm -f "$PHASE_LOGS"/*.log "$PHASE_LOGS"/*.status
+  # Only the phases' own logs: others (apt-get's, written before the phases
+  # start) stay.
+  for name in "${PHASES[@]}"; do rm -f "$PHASE_LOGS/$name.log" "$PHASE_LOGS/$name.status"; done
   trap 'stop_phases; exit 130' INT TERM
   echo "== ${#PHASES[@]} phases, side by side where they can; full logs in $PHASE_LOGS/"
-  local name dep blocked pending next_progress=$((SECONDS + PROGRESS_SECONDS)) events
   while :; do
     pending=0
     events=0
