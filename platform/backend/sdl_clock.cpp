@@ -65,10 +65,12 @@ uint32_t ReadIdleClock() {
         Idle.waiting = false;
     }
     int64_t now = Milliseconds(called);
-    if (now == Idle.lastMs) {
-        // A reading after other work in the same millisecond is no wait.
-        Idle.waiting = polling;
-        const int64_t wakeAt = polling ? std::max(now + 1, ExpectedWaitEnd() - EARLY_MS) : now + 1;
+    // A reading after other work may repeat the last one: only a loop that
+    // polls would spin on it. A frame's own reading (the HUD's game time)
+    // returns at once, so the frame is not held back to the next millisecond.
+    if (polling && now == Idle.lastMs) {
+        Idle.waiting = true;
+        const int64_t wakeAt = std::max(now + 1, ExpectedWaitEnd() - EARLY_MS);
         std::this_thread::sleep_until(Clock::time_point(std::chrono::milliseconds(wakeAt)));
         now = Milliseconds(Clock::now());
     }

@@ -7,11 +7,12 @@
 
 namespace platform {
 
-// Milliseconds of the steady clock. A reading in the same millisecond as the
-// one before sleeps until a later millisecond begins, so a loop that polls
-// for a deadline, as the game's pacing does, leaves the processor idle. The
-// sleep is to the next millisecond, or, when the loop has been seen to wait
-// for a steady period, to two milliseconds before the end of that period.
+// Milliseconds of the steady clock. A poll (a reading asked for at once
+// after the one before) in the same millisecond sleeps until a later
+// millisecond begins, so a loop that polls for a deadline, as the game's
+// pacing does, leaves the processor idle. The sleep is to the next
+// millisecond, or, when the loop has been seen to wait for a steady period,
+// to two milliseconds before the end of that period.
 uint32_t ReadIdleClock();
 
 // With PPIYAKKWANG_FRAME_LOG naming a file, each call writes one line to it:
