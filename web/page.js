@@ -47,24 +47,37 @@ const GAME_ONLY_KEYS = new Set(["ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown
 // ---- The hands: every press reaches the game as a key event in one queue.
 
 // A key goes down when the first hand presses it and up when the last lets
-// go, but no sooner than this after it went down: the game reads its keys
-// once a frame (50 ms), and a quicker tap would come and go unseen.
+// go, but no sooner than MIN_HOLD_MS after it went down and not before the
+// game has taken the press from the queue: the game reads its keys once a
+// frame (50 ms, longer on a busy machine), and a quicker tap would come and
+// go in one reading, unseen.
 const MIN_HOLD_MS = 60;
-const heldKeys = new Map();   // virtual key -> { hands, since, release }
+const RELEASE_RETRY_MS = 10;
+const heldKeys = new Map();   // virtual key -> { hands, since, queuedAs, release }
 const handKeys = new Map();   // hand -> the set of keys it holds
+let keysQueued = 0;           // key events queued so far; the backend takes them in order
+let gameRunning = true;       // once the game is over nothing takes them
 
 // A key let go because the page lost the focus is flagged: a lone Alt so
 // released opens no menu.
 function queueKey(virtualKey, down, repeat, focusLost) {
+  if (!gameRunning) return;
   Module.ppiyakKeys.push(virtualKey | (down ? 0x100 : 0) | (repeat ? 0x200 : 0) | (focusLost ? 0x400 : 0));
+  ++keysQueued;
+}
+
+// Whether the backend has taken the key event that was queued as number `queuedAs`.
+function keyTaken(queuedAs) {
+  return !gameRunning || keysQueued - Module.ppiyakKeys.length >= queuedAs;
 }
 
 function pressKey(hand, virtualKey, repeat) {
   let key = heldKeys.get(virtualKey);
   if (!key) {
-    key = { hands: new Set(), since: performance.now(), release: 0 };
+    key = { hands: new Set(), since: performance.now(), queuedAs: 0, release: 0 };
     heldKeys.set(virtualKey, key);
     queueKey(virtualKey, true, false);
+    key.queuedAs = keysQueued;
   } else if (key.release) {
     clearTimeout(key.release);  // pressed again before its release went out: it stays down
     key.release = 0;
@@ -82,6 +95,10 @@ function releaseKey(hand, virtualKey, focusLost) {
   const key = heldKeys.get(virtualKey);
   if (!key || !key.hands.delete(hand) || key.hands.size > 0) return;
   const send = () => {
+    if (!keyTaken(key.queuedAs)) {
+      key.release = setTimeout(send, RELEASE_RETRY_MS);
+      return;
+    }
     heldKeys.delete(virtualKey);
     queueKey(virtualKey, false, false, focusLost);
   };
@@ -263,6 +280,7 @@ function toggleFullscreen() {
 const NEW_GAME_LOCK_MS = 1000;
 
 function gameOver(score, bestCombo) {
+  gameRunning = false;
   statusLine.textContent = "게임이 끝났습니다.";
   endingScore.textContent = `점수 ${score}점 · 최고 콤보 ${bestCombo}`;
   newGameButton.disabled = true;

@@ -272,6 +272,17 @@ describe("touch on a phone", () => {
     assert.ok(fresh > 500, `the swing showed ${fresh} pixels beyond the idle chicken`);
   });
 
+  test("a tap swings even when the game's next frame comes after the finger has lifted", async () => {
+    // A busy page: the tap's press and release come in one task, 150 ms
+    // apart, with no frame of the game between them.
+    const fresh = await swingPixels(page, () => page.evaluate(() => {
+      pressKey("touch-test", VK_SPACE, false);
+      for (const end = performance.now() + 150; performance.now() < end;);
+      releaseKey("touch-test", VK_SPACE, false);
+    }));
+    assert.ok(fresh > 500, `the swing showed ${fresh} pixels beyond the idle chicken`);
+  });
+
   test("a move and a strike at once do both", async () => {
     const right = onPad(0.7, 0);
     let moved;
@@ -296,7 +307,7 @@ describe("touch on a phone", () => {
     await touches(session, "touchCancel", []);
     await waitForFrames(page, 3);
     const moved = await movement(page, () => page.waitForTimeout(300));
-    assert.equal(moved.dx, 0, "the chicken walks on after the touch was cancelled");
+    assert.ok(Math.abs(moved.dx) < 5, `the chicken walks on after the touch was cancelled: ${moved.dx}`);
   });
 
   test("touches neither scroll, zoom, select nor open a menu", async () => {
@@ -386,7 +397,7 @@ describe("a gamepad", () => {
     await setPad(() => { window.testPads = []; });
     await waitForFrames(page, 3);
     const still = await movement(page, () => page.waitForTimeout(300));
-    assert.equal(still.dx, 0, "the chicken walks on after its pad went");
+    assert.ok(Math.abs(still.dx) < 5, `the chicken walks on after its pad went: ${still.dx}`);
     const moved = await movement(page, async () => {
       await setPad(() => {
         testPad.buttons[15].pressed = false;

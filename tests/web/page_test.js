@@ -236,18 +236,21 @@ describe("the end of a game", () => {
     await page.waitForFunction(() => document.fullscreenElement !== null);
     await page.evaluate(() => { window.sameGame = true; });
     await page.waitForSelector("#ending:not([hidden])", { timeout: 200000 });
+    // A player still hammering away clicks at once.
+    const lockedAtClick = await page.$eval("#new-game", (button) => button.disabled);
+    await page.click("#new-game", { force: true });
     const ending = await page.evaluate(() => {
       const box = (id) => document.getElementById(id).getBoundingClientRect();
       const overlay = box("ending");
       const picture = box("canvas");
-      const button = document.getElementById("new-game");
       return { inFullscreen: document.fullscreenElement.contains(document.getElementById("ending")),
                overPicture: overlay.left === picture.left && overlay.top === picture.top &&
                             overlay.width === picture.width && overlay.height === picture.height,
-               text: document.getElementById("ending").innerText, buttonDisabled: button.disabled };
+               text: document.getElementById("ending").innerText, sameGame: window.sameGame === true };
     });
     assert.deepEqual({ ...ending, text: undefined },
-                     { inFullscreen: true, overPicture: true, text: undefined, buttonDisabled: true });
+                     { inFullscreen: true, overPicture: true, text: undefined, sameGame: true });
+    assert.equal(lockedAtClick, true, "the new-game button took input at once");
     assert.match(ending.text, /게임이 끝났습니다/);
     assert.match(ending.text, /점수 0점 · 최고 콤보 3/);
     assert.equal(await page.textContent("#status"), "게임이 끝났습니다.");
@@ -255,8 +258,7 @@ describe("the end of a game", () => {
     const last = await canvasPixels(page);
     assert.ok(isGameFrame(last), "the last frame is gone from the canvas");
 
-    // A player still hammering away: Space, and a click in the first second.
-    await page.click("#new-game", { force: true });
+    // And on Space, before the button takes input and after.
     for (let i = 0; i < 8; ++i) {
       await page.keyboard.press("Space");
       await page.waitForTimeout(200);
