@@ -76,10 +76,9 @@ mergeInto(LibraryManager.library, {
       return shader;
     },
 
-    // The WebGL2 context with its program and texture bound for good, or null.
-    openGl: function(canvas) {
-      var gl = canvas.getContext("webgl2", { alpha: false, antialias: false, depth: false, stencil: false });
-      if (!gl) return null;
+    // The program and the vertex array bound for good, on a new context or
+    // on one the browser has given back after losing it.
+    prepareGl: function(gl) {
       var program = gl.createProgram();
       gl.attachShader(program, ppiyakPresent.compile(gl, gl.VERTEX_SHADER, ppiyakPresent.VERTEX_SHADER));
       gl.attachShader(program, ppiyakPresent.compile(gl, gl.FRAGMENT_SHADER, ppiyakPresent.FRAGMENT_SHADER));
@@ -90,7 +89,18 @@ mergeInto(LibraryManager.library, {
       ppiyakPresent.sizeUniform = gl.getUniformLocation(program, "bufferSize");
       gl.bindVertexArray(gl.createVertexArray());
       gl.pixelStorei(gl.UNPACK_ALIGNMENT, 2);
-      return gl;
+    },
+
+    // A context given back starts empty: the last picture goes up whole from
+    // the rows the backend keeps.
+    restoreGl: function() {
+      ppiyakPresent.prepareGl(ppiyakPresent.gl);
+      ppiyakPresent.texture = null;
+      var width = ppiyakPresent.width;
+      if (!width) return;
+      ppiyakPresent.resize(width, ppiyakPresent.height);
+      ppiyakPresent.put(0, 0, width, ppiyakPresent.height);
+      ppiyakPresent.show();
     },
 
     // A picture of a new size: a texture, or a canvas for the 2D path.
@@ -230,8 +240,16 @@ mergeInto(LibraryManager.library, {
   JsOpenCanvas: function(title) {
     document.title = UTF8ToString(title);
     var canvas = Module.canvas;
-    ppiyakPresent.gl = ppiyakPresent.openGl(canvas);
-    if (!ppiyakPresent.gl) ppiyakPresent.context2d = canvas.getContext("2d");
+    var gl = canvas.getContext("webgl2", { alpha: false, antialias: false, depth: false, stencil: false });
+    if (gl) {
+      ppiyakPresent.gl = gl;
+      ppiyakPresent.prepareGl(gl);
+      // Until the browser gives the context back the calls do nothing.
+      canvas.addEventListener("webglcontextlost", function(event) { event.preventDefault(); });
+      canvas.addEventListener("webglcontextrestored", ppiyakPresent.restoreGl);
+    } else {
+      ppiyakPresent.context2d = canvas.getContext("2d");
+    }
     Module.ppiyakRedraw = ppiyakPresent.redraw;
     Module.ppiyakPicture = ppiyakPresent.picture;
     return ppiyakPresent.gl ? 1 : 0;

@@ -151,6 +151,27 @@ describe("the WebGL2 present", () => {
       }
     });
   }
+
+  test("after the context is lost and given back the last picture shows again", async () => {
+    await page.evaluate(async () => {
+      const canvas = document.getElementById("canvas");
+      const context = canvas.getContext("webgl2").getExtension("WEBGL_lose_context");
+      const event = (name) => new Promise((resolve) => canvas.addEventListener(name, resolve, { once: true }));
+      const lost = event("webglcontextlost");
+      context.loseContext();
+      await lost;
+      // The browser takes a request to give it back only once the loss is dealt with.
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      const restored = event("webglcontextrestored");
+      context.restoreContext();
+      await restored;
+    });
+    const reading = await drawnAt(page, 1280, 960);
+    assert.ok(isGameFrame(reading.picture), "the present keeps no game frame");
+    assert.ok(isGameFrame(centres(reading)), "the drawing buffer shows no game frame");
+    assert.deepEqual(misdrawn(reading), []);
+    assert.deepEqual(consoleErrors, []);
+  });
 });
 
 describe("without WebGL2 the 2D canvas", () => {
