@@ -6,11 +6,12 @@
 // Module.ppiyakPicture().
 //
 // Scaling, across and down alike: each device pixel takes the game pixels its
-// footprint covers, weighted by how much of it each covers. That is the
-// picture at a whole-number scale by nearest neighbour, then smoothed to the
-// size: at whole-number multiples every device pixel lies inside one game
-// pixel and has its colour exactly; otherwise only the device pixels across
-// a game pixel's edge mix the two sides, so the pixels stay even.
+// footprint covers, weighted by how much of it each covers: the picture at a
+// whole-number scale by nearest neighbour, brought to the size by an
+// area-weighted smooth step, in one pass. At whole-number multiples every
+// device pixel lies inside one game pixel and has its colour exactly;
+// otherwise only the device pixels across a game pixel's edge mix the two
+// sides, so the pixels stay even.
 
 mergeInto(LibraryManager.library, {
   $ppiyakPresent: {
