@@ -264,7 +264,9 @@ function layOut() {
   }
 }
 
+// Where the page cannot go fullscreen (Safari on an iPhone), there is no button.
 function toggleFullscreen() {
+  if (!document.fullscreenEnabled) return;
   if (document.fullscreenElement) {
     document.exitFullscreen();
   } else {
@@ -313,6 +315,7 @@ window.addEventListener("mousedown", (event) => {
   event.preventDefault();
   canvas.focus();
 });
+fullscreenButton.hidden = !document.fullscreenEnabled;
 fullscreenButton.addEventListener("click", toggleFullscreen);
 newGameButton.addEventListener("click", () => window.location.reload());
 document.addEventListener("fullscreenchange", layOut);

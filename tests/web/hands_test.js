@@ -184,6 +184,22 @@ describe("the picture fits every screen", () => {
     });
   }
 
+  test("where the page cannot go fullscreen (an iPhone's Safari) it has no such button, and F11 does nothing",
+       async () => {
+    const pageContext = await screenContext(PHONE.landscape);
+    await pageContext.addInitScript(() => {
+      Object.defineProperty(Document.prototype, "fullscreenEnabled", { get: () => false });
+    });
+    const page = await openGame(pageContext);
+    assert.equal(await page.isVisible("#fullscreen"), false);
+    await page.keyboard.press("F11");
+    await waitForFrames(page, 3);
+    assert.equal(await page.evaluate(() => document.fullscreenElement), null);
+    const shown = await layout(page);
+    assert.ok(inside(shown.picture, shown.viewport) && inside(shown.bar, shown.viewport), JSON.stringify(shown));
+    await pageContext.close();
+  });
+
   test("the size at whole-number scales and between them", async () => {
     const page = await context().newPage();
     await page.goto(baseUrl());
