@@ -45,7 +45,7 @@
   function instantiateWasm(imports, done) {
     wasmResponse.then((response) => {
       if (!response) throw new Error(WASM_FILE + " is missing");
-      if (response.headers.get("Content-Type") === "application/wasm") {
+      if (response.headers.get("Content-Type").startsWith("application/wasm")) {
         return WebAssembly.instantiateStreaming(response, imports);
       }
       return response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
