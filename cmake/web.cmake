@@ -64,6 +64,6 @@ target_link_options(ppiyak_entry INTERFACE
   -sENVIRONMENT=web
   -sFORCE_FILESYSTEM
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
-  --embed-file ${PPIYAK_WEB_FONT}@/fonts/NanumGothicCoding.ttf
+  --embed-file ${PPIYAK_WEB_FONT}@/fonts/game-text.ttf
   --js-library ${PROJECT_SOURCE_DIR}/web/present.js)
 set_property(TARGET ppiyak_entry APPEND PROPERTY INTERFACE_LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/present.js)

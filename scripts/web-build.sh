@@ -72,7 +72,7 @@ build_web_game() {
     -DCMAKE_CXX_FLAGS_RELEASE="$WEB_FLAGS" -DCMAKE_C_FLAGS_RELEASE="$WEB_FLAGS" \
     -DCMAKE_EXE_LINKER_FLAGS_RELEASE="$WEB_FLAGS" \
     -DPPIYAK_WEB_FREETYPE="$PWD/$WEB_BUILD/freetype" -DPPIYAK_WEB_ART_DIR="$PWD/$WEB_BUILD/native/art" \
-    -DPPIYAK_WEB_FONT="$PWD/$WEB_BUILD/native/web-font/NanumGothicCoding-game.ttf" \
+    -DPPIYAK_WEB_FONT="$PWD/$WEB_BUILD/native/web-font/game-text.ttf" \
     -DPPIYAK_WEB_ICON_DIR="$PWD/$WEB_BUILD/native/web-icons" "$@"
   cmake --build "$folder" -j"$jobs"
 }
