@@ -4,8 +4,9 @@
 // events turned into the messages Windows would send
 // (Alt+Enter and F11 kept back to switch fullscreen; pads as the keyboard's
 // keys), the steady clock (which sleeps when polled twice in one millisecond,
-// backend/sdl_clock.h), and SDL message boxes. The game's thread makes SDL calls only while the
-// hand-over thread is idle: AssertHandOverIdle says so in front of them.
+// backend/sdl_clock.h), and SDL message boxes. The game's thread makes SDL
+// calls only while the hand-over thread is idle: AssertHandOverIdle says so
+// in front of them.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
