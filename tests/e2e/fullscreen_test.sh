@@ -52,9 +52,10 @@ geometry() {
   eval "$(xdotool getwindowgeometry --shell "$window")"
   echo "${WIDTH}x${HEIGHT}+${X}+${Y}"
 }
-# Waits up to 3 s for the window's geometry to match a pattern.
+# Waits up to 10 s for the window's geometry to match a pattern: a loaded
+# machine (the test command runs its phases side by side) can take seconds.
 await_geometry() {
-  for _ in $(seq 30); do
+  for _ in $(seq 100); do
     # shellcheck disable=SC2053
     [[ "$(geometry)" == $1 ]] && return 0
     sleep 0.1

@@ -35,7 +35,9 @@ out="$(cd "$work" && bash -c '
   PHASE_LOGS="$2/logs"
   PROGRESS_SECONDS=1
   mkdir -p "$2/logs" && echo kept >"$2/logs/other.log"
-  phase slow                 bash -c "sleep 3; echo slow was here > \"$2/slow-done\""
+  # Long enough for a second with no phase ending, on a loaded machine too:
+  # only then does a progress line come.
+  phase slow                 bash -c "sleep 6; echo slow was here > \"$2/slow-done\""
   phase after-slow after=slow bash -c "test -f \"$2/slow-done\""
   phase suite                "$2/ctest-like"
   phase after-suite after=suite true
