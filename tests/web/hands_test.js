@@ -398,10 +398,13 @@ describe("a gamepad", () => {
     });
   }
 
+  // The page polls its pads once an animation frame; a press shorter than
+  // the gap between two polls is never seen (a loaded machine's gap can be
+  // long), so the press lasts several of them.
   test("a face button swings", async () => {
     const fresh = await swingPixels(page, async () => {
       await setPad(() => { testPad.buttons[0].pressed = true; });
-      await page.waitForTimeout(30);
+      await page.waitForTimeout(150);
       await setPad(() => { testPad.buttons[0].pressed = false; });
     });
     assert.ok(fresh > 500, `the swing showed ${fresh} pixels beyond the idle chicken`);
