@@ -39,7 +39,7 @@ struct SdlWindow {
     int scale = 1;  // the window's scale when not fullscreen
     bool fullscreen = false;
     bool switched = false;          // switched fullscreen at least once, last at switchedAt
-    Uint32 switchedAt = 0;          // SDL_GetTicks
+    Uint32 switchedAt = 0;          // SDL_GetTicks, again at each new size the switch brings
     std::vector<uint32_t> staging;  // the view, for a surface in another format
     uint32_t* lent = nullptr;       // the surface's pixels while the client's picture lives in them
     std::vector<uint64_t> shown;    // the stamps of the client's rows the display has; empty: none
@@ -53,10 +53,11 @@ std::map<HWND, SdlWindow> Surfaces;
 bool HandsOverAside = false;
 // Keys whose press the backend kept: their repeats and release are kept too.
 std::set<SDL_Scancode> KeptKeys;
-// The exposures X sends this soon after the backend's own fullscreen switch
-// are the switch's: the picture goes back up as it is, with no WM_PAINT
-// (whose default handling would flash the class background).
-constexpr Uint32 SWITCH_EXPOSURE_MS = 1000;
+// The exposures X sends this soon after the backend's own fullscreen switch,
+// or after the new size it brings, are the switch's: the picture goes back up
+// as it is, with no WM_PAINT (whose default handling would flash the class
+// background). A loaded machine can take a second or more to deliver them.
+constexpr Uint32 SWITCH_EXPOSURE_MS = 3000;
 
 // SDL's drivers that put nothing on any screen.
 bool ShowsNothing(const char* driver) {
@@ -422,7 +423,13 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
         // A new size is a new surface: the last picture goes on it at once.
         Window* w = LookupWindow(window);
         auto it = Surfaces.find(window);
-        if (it != Surfaces.end()) it->second.shown.clear();
+        if (it != Surfaces.end()) {
+            it->second.shown.clear();
+            SdlWindow& surface = it->second;
+            if (surface.switched && SDL_GetTicks() - surface.switchedAt < SWITCH_EXPOSURE_MS) {
+                surface.switchedAt = SDL_GetTicks();
+            }
+        }
         if (w != nullptr) Present(window, w->client);
         break;
     }
