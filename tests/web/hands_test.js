@@ -304,8 +304,10 @@ describe("touch on a phone", () => {
     let moved;
     const fresh = await swingPixels(page, async () => {
       moved = await movement(page, async () => {
+        // Several frames of the arrow before the strike, so that the walk
+        // shows however the frames fall.
         await touches(session, "touchStart", [right]);
-        await page.waitForTimeout(100);
+        await page.waitForTimeout(300);
         await touches(session, "touchStart", [right, { ...hammer, id: 2 }]);
         await page.waitForTimeout(30);
         await touches(session, "touchEnd", [right]);

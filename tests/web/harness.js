@@ -28,15 +28,37 @@ let userDataDir;
 let context;
 const screens = [];  // contexts with screens of their own, each with its folder
 
-// Debian's chromium, headless. WebGL2 and the compositor on SwiftShader, as a
-// GPU would have them: with --disable-gpu the compositor reads every WebGL
-// frame back on the page's thread.
+// Debian's chromium, headless, in one of two modes a test file chooses:
+// - gpu: WebGL2 and the compositor on SwiftShader, as a GPU would have them
+//   (with --disable-gpu the compositor reads every WebGL frame back on the
+//   page's thread); the present's own tests and figures use it. SwiftShader's
+//   compositing keeps two to four cores busy while a page plays, and on a
+//   two-core machine the game then falls behind its 20 frames a second.
+// - otherwise: no GPU and no WebGL2, so the page presents through its 2D
+//   canvas, a fraction of a core; for the tests of everything around the picture.
 const CHROMIUM = {
   executablePath: "/usr/bin/chromium",
   headless: true,
-  args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
-         "--disable-component-update", "--disable-sync", "--no-first-run"],
+  args: ["--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"],
 };
+const GPU_ARGS = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
+const NO_GPU_ARGS = ["--disable-gpu"];
+let gpu = false;
+
+function browserOptions() {
+  return { ...CHROMIUM, args: [...CHROMIUM.args, ...(gpu ? GPU_ARGS : NO_GPU_ARGS)] };
+}
+
+// Every page of a context without the GPU finds no WebGL2.
+async function withoutWebGL2(browserContext) {
+  if (gpu) return;
+  await browserContext.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function(type, options) {
+      return type === "webgl2" ? null : getContext.call(this, type, options);
+    };
+  });
+}
 
 // The page served as scripts/web.sh serves it (scripts/serve.py, gzipped), on
 // a port the system picks, on the loopback only.
@@ -63,15 +85,18 @@ function startServer() {
   });
 }
 
-// Registers the file's hooks: the server and the browser live for the whole file.
-function usePage() {
+// Registers the file's hooks: the server and the browser live for the whole
+// file; { gpu: true } gives it WebGL2 and the GPU compositor (see CHROMIUM).
+function usePage(options = {}) {
+  gpu = options.gpu === true;
   before(async () => {
     assert.ok(PAGE_DIR, "PPIYAK_PAGE names the built page");
     await startServer();
     userDataDir = mkdtempSync(join(tmpdir(), "ppiyak-web-"));
     // The page's service worker would answer from its cache, past the
     // tests' routes; the tests of offline play make contexts of their own.
-    context = await chromium.launchPersistentContext(userDataDir, { ...CHROMIUM, serviceWorkers: "block" });
+    context = await chromium.launchPersistentContext(userDataDir, { ...browserOptions(), serviceWorkers: "block" });
+    await withoutWebGL2(context);
   });
 
   after(async () => {
@@ -216,10 +241,11 @@ async function holdKey(page, key, ms) {
 async function screenContext({ width, height, ratio = 1, touch = false }) {
   const folder = mkdtempSync(join(tmpdir(), "ppiyak-web-screen-"));
   const screenContext = await chromium.launchPersistentContext(folder, {
-    ...CHROMIUM, viewport: { width, height }, screen: { width, height }, deviceScaleFactor: ratio,
+    ...browserOptions(), viewport: { width, height }, screen: { width, height }, deviceScaleFactor: ratio,
     isMobile: touch, hasTouch: touch,
   });
   screens.push({ context: screenContext, folder });
+  await withoutWebGL2(screenContext);
   return screenContext;
 }
 

@@ -7,7 +7,7 @@ const { describe, before, after, test } = require("node:test");
 const assert = require("node:assert/strict");
 const { WIDTH, HEIGHT, usePage, baseUrl, context, isGameFrame, waitForGameFrame } = require("./harness.js");
 
-usePage();
+usePage({ gpu: true });
 
 // In one task, so that no frame comes between: the canvas's drawing buffer
 // sized as the layout sizes it, the last picture drawn again at that size
