@@ -31,7 +31,7 @@ const screens = [];  // contexts with screens of their own, each with its folder
 // Debian's chromium, headless, in one of two modes a test file chooses:
 // - gpu: WebGL2 and the compositor on SwiftShader, as a GPU would have them
 //   (with --disable-gpu the compositor reads every WebGL frame back on the
-//   page's thread); the present's own tests and figures use it. SwiftShader's
+//   page's thread); the present's own tests use it. SwiftShader's
 //   compositing keeps two to four cores busy while a page plays, and on a
 //   two-core machine the game then falls behind its 20 frames a second.
 // - otherwise: no GPU and no WebGL2, so the page presents through its 2D

@@ -1,5 +1,5 @@
-// Browser tests of the web build: the page plays the game through WebGL2,
-// reports a missing art file and goes fullscreen. Run by scripts/web-test.sh
+// Browser tests of the web build: the page plays the game, reports a missing
+// art file and goes fullscreen. Run by scripts/web-test.sh
 // (tests/web/harness.js).
 "use strict";
 const { describe, before, after, test } = require("node:test");
@@ -10,7 +10,7 @@ const {
   canvasPixels, samePixel, differenceBox, isGameFrame, framesShown, waitForFrames, waitForGameFrame, decodePng, holdKey,
 } = require("./harness.js");
 
-usePage({ gpu: true });
+usePage();
 
 describe("the page plays the game", () => {
   let page;
