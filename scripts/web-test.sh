@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The browser tests: builds the web version into build-web/, checks the C
-# library's CP949 conversion there, then plays the page in Debian's chromium,
+# library's CP949 conversion and the build's memcmp there, then plays the page in Debian's chromium,
 # headless, driven by playwright-core (tests/web/*_test.js); beside them, a
 # whole game in the build with emscripten's assertions (tests/web/load_test.js).
 set -euo pipefail
@@ -15,8 +15,9 @@ jobs="$(nproc)"
 build_web "$jobs"
 build_web_assertions "$jobs"
 
-echo "== CP949 in the browser build's C library"
+echo "== CP949 in the browser build's C library, and its memcmp"
 node "$WEB_BUILD/game/tests/web/ppiyak_web_cp949_test.js"
+node "$WEB_BUILD/game/tests/web/ppiyak_web_memcmp_test.js"
 
 # playwright-core at the version the lockfile pins, outside the source tree.
 runner="$WEB_BUILD/web-test"
