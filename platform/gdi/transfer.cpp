@@ -15,6 +15,9 @@
 #ifdef __x86_64__
 #include <immintrin.h>
 #endif
+#ifdef __wasm_simd128__
+#include <wasm_simd128.h>
+#endif
 
 using namespace platform;
 
@@ -64,7 +67,7 @@ bool HasAvx2() {
 
 // A row of count pixels by Expand555's rule: sixteen at a time with AVX2 where
 // the processor has it, then eight at a time with SSE2 (the same steps in
-// narrower registers), the rest one by one.
+// narrower registers) or WebAssembly's SIMD, the rest one by one.
 void ExpandRow(const uint8_t* in, uint32_t* out, int64_t count) {
     int64_t done = 0;
 #ifdef __x86_64__
@@ -83,6 +86,25 @@ void ExpandRow(const uint8_t* in, uint32_t* out, int64_t count) {
         __m128i greenBlue = _mm_or_si128(b, _mm_slli_epi16(g, 8));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), _mm_unpacklo_epi16(greenBlue, r));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done + 4), _mm_unpackhi_epi16(greenBlue, r));
+    }
+#elif defined(__wasm_simd128__)
+    // In 32-bit lanes: WebAssembly has no cheap interleave of 16-bit lanes.
+    // Each channel's five bits go to the top of its byte, then the top three
+    // bits of every byte are repeated below them.
+    const v128_t red = wasm_i32x4_splat(0xF80000);
+    const v128_t green = wasm_i32x4_splat(0xF800);
+    const v128_t blue = wasm_i32x4_splat(0xF8);
+    const v128_t low3 = wasm_i32x4_splat(0x070707);
+    auto expand4 = [&](v128_t p) {
+        v128_t top = wasm_v128_or(wasm_v128_or(wasm_v128_and(wasm_i32x4_shl(p, 9), red),
+                                               wasm_v128_and(wasm_i32x4_shl(p, 6), green)),
+                                  wasm_v128_and(wasm_i32x4_shl(p, 3), blue));
+        return wasm_v128_or(top, wasm_v128_and(wasm_u32x4_shr(top, 5), low3));
+    };
+    for (; done + 8 <= count; done += 8) {
+        v128_t pixels = wasm_v128_load(in + done * 2);
+        wasm_v128_store(out + done, expand4(wasm_u32x4_extend_low_u16x8(pixels)));
+        wasm_v128_store(out + done + 4, expand4(wasm_u32x4_extend_high_u16x8(pixels)));
     }
 #endif
     for (; done < count; ++done) {
