@@ -2,13 +2,15 @@
 // web/present.js), the key events that the page (web/page.js) queues become
 // key messages, the clock is performance.now() standing still while the page
 // is hidden, a message box is window.alert.
-// The game's loop never returns to the browser: ASYNCIFY lets it yield once a
-// frame in PeekMessageA and while it polls the clock in a tight loop, so the
+// The game's loop never returns to the browser: ASYNCIFY lets it yield while
+// it polls the clock in a tight loop (its wait for the next frame, about one
+// sleep a frame) or, in a frame that did not wait, in PeekMessageA, so the
 // page stays responsive and the tab mostly idle.
 #include <emscripten.h>
 #include <wasm_simd128.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -53,25 +55,41 @@ EM_JS(void, JsRecordFrameWork, (double ms), {
 });
 
 // Back to the browser for ms milliseconds (0: just let pending tasks run).
-// The wake-up comes through a message rather than straight from the timer:
-// chained timers are held to 4 ms steps, a timer started by a message is not.
+// A timer's callback resumes the game at once, but the browser holds a timer
+// started from five nested timers' callbacks to at least 4 ms; so a short
+// sleep that deep starts its timer from a message, which begins the count
+// again, as a sleep of 0 does.
 EM_ASYNC_JS(void, JsSleep, (int ms), {
     if (!Module.ppiyakWake) {
         var channel = new MessageChannel();
         var waiting = [];
-        channel.port1.onmessage = function() { waiting.shift()(); };
-        Module.ppiyakWake = function(resume) {
-            waiting.push(resume);
+        var depth = 0;  // the nesting of the timer whose callback runs, 0 in a message
+        channel.port1.onmessage = function() {
+            depth = 0;
+            waiting.shift()();
+        };
+        var post = function(task) {
+            waiting.push(task);
             channel.port2.postMessage(0);
         };
+        var later = function(resume, ms) {
+            var level = depth + 1;
+            setTimeout(function() {
+                depth = level;
+                resume();
+            }, ms);
+        };
+        Module.ppiyakWake = function(resume, ms) {
+            if (ms <= 0) {
+                post(resume);
+            } else if (depth >= 4 && ms < 4) {
+                post(function() { later(resume, ms); });
+            } else {
+                later(resume, ms);
+            }
+        };
     }
-    await new Promise(function(resume) {
-        if (ms > 0) {
-            setTimeout(function() { Module.ppiyakWake(resume); }, ms);
-        } else {
-            Module.ppiyakWake(resume);
-        }
-    });
+    await new Promise(function(resume) { Module.ppiyakWake(resume, ms); });
 });
 
 // The clock stands still while the page is hidden: the browser would hold
@@ -123,46 +141,55 @@ constexpr int WAIT_SLEEP_MS = 10;
 // before, is a wait: the game polls until its frame is due.
 constexpr int READS_BEFORE_WAIT = 2;
 constexpr double TIGHT_LOOP_MS = 1.0;
-// A wait sleeps in one piece until shortly before the next frame is due, then
-// in single milliseconds. The period is the shortest of the last frames'
-// (a late frame only lengthens its own); periods longer than this are not
-// taken as a pace.
+// A frame starts where the game last read the clock before its first pump:
+// the reading that ended its wait. A wait sleeps in one piece to the next
+// frame's due millisecond: the frame's start plus the pace, the shortest of
+// the last frames' periods (a late frame only lengthens its own; longer
+// periods than LONGEST_PACE_MS are not taken as a pace). Timers fire about
+// TIMER_LATE_MS late, so the sleep is that much shorter. Every
+// PERIODS_KEPT-th frame wakes WAKE_EARLY_MS early instead and polls on, so
+// that a pace that shortens is learnt within a few frames.
 constexpr int PERIODS_KEPT = 8;
 constexpr double LONGEST_PACE_MS = 200;
-constexpr double WAKE_EARLY_MS = 4;  // a timer may fire late on a busy machine
+constexpr double TIMER_LATE_MS = 0.3;
+constexpr double WAKE_EARLY_MS = 4;
 
 struct WebState {
     bool packed = false;          // the canvas takes 5-5-5 rows, not RGBA
     std::vector<uint16_t> rows555;  // the client picture as WebGL2 takes it
     std::vector<uint32_t> rgba;     // the client picture as a 2D canvas takes it
     std::vector<uint64_t> shown;  // the stamps of the rows the canvas has; empty: none
-    bool presented = false;      // a picture went out since the pump last yielded
+    bool presented = false;      // a picture went out since the last frame began
+    bool yielded = false;        // the browser has had a turn since the last picture went out
     double workStart = -1;       // when the frame's work began, or -1 outside one
     int readsSincePump = 0;
     double lastRead = 0;
-    double frameStart = -1;  // when the current frame's first pump came
+    double frameStart = -1;  // the clock's whole milliseconds at the current frame's start
     double periods[PERIODS_KEPT] = {};
     int periodCount = 0;
 };
 WebState State;
 
-void NoteFrameStart(double now) {
+void NoteFrameStart(double start) {
     if (State.frameStart >= 0) {
-        State.periods[State.periodCount % PERIODS_KEPT] = now - State.frameStart;
+        State.periods[State.periodCount % PERIODS_KEPT] = start - State.frameStart;
         ++State.periodCount;
     }
-    State.frameStart = now;
-    JsRecordFrameStart(now);
+    State.frameStart = start;
+    JsRecordFrameStart(start);
 }
 
-// How long a wait can sleep at once: up to shortly before the next frame is
-// due, the current frame's start plus the pace the last frames kept.
+// How long a wait sleeps now; a millisecond past the due time or with no
+// pace yet.
 int WaitSleepMs(double now) {
     if (State.periodCount < PERIODS_KEPT) return CLOCK_SLEEP_MS;
     double pace = LONGEST_PACE_MS;
     for (double period : State.periods) pace = period < pace ? period : pace;
-    double ahead = State.frameStart + pace - WAKE_EARLY_MS - now;
-    return ahead > CLOCK_SLEEP_MS ? int(ahead) : CLOCK_SLEEP_MS;
+    double ahead = State.frameStart + pace - now;
+    if (State.periodCount % PERIODS_KEPT == 0 && ahead > WAKE_EARLY_MS + CLOCK_SLEEP_MS) {
+        return int(ahead - WAKE_EARLY_MS);
+    }
+    return ahead > 0 ? std::max(int(std::ceil(ahead - TIMER_LATE_MS)), CLOCK_SLEEP_MS) : CLOCK_SLEEP_MS;
 }
 
 // The browser's turn for ms milliseconds, or while the page is hidden until
@@ -170,6 +197,7 @@ int WaitSleepMs(double now) {
 // pause may have had their timers held back, and a pace learnt from them
 // would play the game in slow motion until it had worn off.
 void YieldToBrowser(int ms) {
+    State.yielded = true;
     if (JsPageHidden()) {
         JsWaitUntilShown();
         State.periodCount = 0;
@@ -288,6 +316,7 @@ void Present(HWND, const Picture& client) {
     State.shown = client.stamps;
     if (put) JsShowPicture();
     State.presented = true;
+    State.yielded = false;
 }
 
 void DeliverQueuedKeys() {
@@ -300,18 +329,18 @@ void DeliverQueuedKeys() {
     }
 }
 
-// The first pump after a picture went out ends the frame: the browser gets
-// its turn to show the picture and to hand over input, and the next frame's
-// work starts.
+// The first pump after a picture went out ends the frame and starts the
+// next one's work. The browser shows the picture and hands over input in the
+// game's wait; a frame that did not wait gives it its turn here.
 void PollEvents() {
-    State.readsSincePump = 0;
     if (State.presented) {
         State.presented = false;
         EndFrameWork();
-        NoteFrameStart(JsClock());
-        YieldToBrowser(0);
+        NoteFrameStart(std::floor(State.readsSincePump > 0 ? State.lastRead : JsClock()));
+        if (!State.yielded) YieldToBrowser(0);
         State.workStart = emscripten_get_now();
     }
+    State.readsSincePump = 0;
     DeliverQueuedKeys();
 }
 
