@@ -241,7 +241,11 @@ mergeInto(LibraryManager.library, {
   JsOpenCanvas: function(title) {
     document.title = UTF8ToString(title);
     var canvas = Module.canvas;
-    var gl = canvas.getContext("webgl2", { alpha: false, antialias: false, depth: false, stencil: false });
+    // desynchronized: the picture goes to the display without waiting for
+    // the page's next rendering, which spares the main thread most of a
+    // frame's compositing work.
+    var gl = canvas.getContext("webgl2", { alpha: false, antialias: false, depth: false, stencil: false,
+                                           desynchronized: true });
     if (gl) {
       ppiyakPresent.gl = gl;
       ppiyakPresent.prepareGl(gl);
