@@ -249,8 +249,57 @@ async function screenContext({ width, height, ratio = 1, touch = false }) {
   return screenContext;
 }
 
+// Serves the page's files to this page cross-origin isolated, which gives
+// performance.now() its fine resolution (5 µs rather than 100): for the
+// frame's work as the web backend times it. Before the page is loaded.
+async function isolate(page) {
+  await page.route("**/*", async (route) => {
+    const response = await route.fetch();
+    await route.fulfill({
+      response,
+      headers: { ...response.headers(), "cross-origin-opener-policy": "same-origin",
+                 "cross-origin-embedder-policy": "require-corp" },
+    });
+  });
+}
+
+// 10 s of play on a page already playing: the main thread's busy share
+// (Chromium's task time over the wall time), frames a second, and the
+// median, tenth and ninetieth percentiles of the last 200 frames' work in ms.
+// Prints them as one line headed by label.
+async function measurePlay(page, label) {
+  const session = await page.context().newCDPSession(page);
+  await session.send("Performance.enable");
+  const taskSeconds = async () =>
+    (await session.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
+  const framesBefore = await framesShown(page);
+  const busyBefore = await taskSeconds();
+  const wallBefore = Date.now();
+  await page.waitForTimeout(10000);
+  const busy = (await taskSeconds()) - busyBefore;
+  const wall = (Date.now() - wallBefore) / 1000;
+  const frames = (await framesShown(page)) - framesBefore;
+  await session.detach();
+  // A loaded machine may have shown fewer than 200 frames since the page started.
+  await page.waitForFunction(() => Module.ppiyakFrameWork.length >= 200, null, { timeout: 30000 });
+  const work = (await page.evaluate(() => Module.ppiyakFrameWork.slice(-200))).sort((a, b) => a - b);
+  const play = {
+    busyShare: busy / wall,
+    framesPerSecond: frames / wall,
+    frames: work.length,
+    median: work[Math.floor(work.length / 2)],
+    tenth: work[Math.floor(work.length / 10)],
+    ninetieth: work[Math.floor(work.length * 9 / 10)],
+  };
+  console.log(`${label}: busy ${(100 * play.busyShare).toFixed(1)} % of ${wall.toFixed(1)} s, ` +
+              `${play.framesPerSecond.toFixed(1)} frames/s, frame work median ${play.median.toFixed(3)} ms ` +
+              `(10 % ${play.tenth.toFixed(3)}, 90 % ${play.ninetieth.toFixed(3)}) over ${play.frames} frames`);
+  return play;
+}
+
 module.exports = {
   PAGE_DIR, HUD_REFERENCE, SCREENSHOT, WIDTH, HEIGHT, HUD_LINE_ROWS, HUD_ROWS, MOB_TOP, BANNER_FRAMES, BACKGROUND,
   usePage, baseUrl: () => baseUrl, context: () => context, screenContext,
   canvasPixels, samePixel, differenceBox, isGameFrame, framesShown, waitForFrames, waitForGameFrame, decodePng, holdKey,
+  isolate, measurePlay,
 };

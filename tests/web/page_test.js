@@ -8,6 +8,7 @@ const {
   HUD_REFERENCE, SCREENSHOT, WIDTH, HEIGHT, HUD_LINE_ROWS, HUD_ROWS, MOB_TOP, BANNER_FRAMES, BACKGROUND,
   usePage, baseUrl, context,
   canvasPixels, samePixel, differenceBox, isGameFrame, framesShown, waitForFrames, waitForGameFrame, decodePng, holdKey,
+  measurePlay,
 } = require("./harness.js");
 
 usePage();
@@ -58,30 +59,10 @@ describe("the page plays the game", () => {
   // The frame's work is reported, not held to a figure here: timings on a
   // shared machine are for the benchmark record (BENCHMARKS.md), not a test.
   test("over 10 s the main thread is busy at most 25 % at 20 frames a second", async () => {
-    const session = await context().newCDPSession(page);
-    await session.send("Performance.enable");
-    const taskSeconds = async () =>
-      (await session.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
-    const framesBefore = await framesShown(page);
-    const busyBefore = await taskSeconds();
-    const wallBefore = Date.now();
-    await page.waitForTimeout(10000);
-    const busy = (await taskSeconds()) - busyBefore;
-    const wall = (Date.now() - wallBefore) / 1000;
-    const frames = (await framesShown(page)) - framesBefore;
-    // A loaded machine may have shown fewer than 200 frames since the page started.
-    await page.waitForFunction(() => Module.ppiyakFrameWork.length >= 200, null, { timeout: 30000 });
-    const work = (await page.evaluate(() => Module.ppiyakFrameWork.slice(-200))).sort((a, b) => a - b);
-    const median = work[Math.floor(work.length / 2)];
-    const tenth = work[Math.floor(work.length / 10)];
-    const ninetieth = work[Math.floor(work.length * 9 / 10)];
-    console.log(`busy ${(100 * busy / wall).toFixed(1)} % of ${wall.toFixed(1)} s, ` +
-                `${(frames / wall).toFixed(1)} frames/s, frame work median ${median.toFixed(2)} ms ` +
-                `(10 % ${tenth.toFixed(2)}, 90 % ${ninetieth.toFixed(2)}) ` +
-                `over ${work.length} frames`);
-    assert.ok(busy / wall <= 0.25, `main thread busy ${(100 * busy / wall).toFixed(1)} %`);
-    assert.equal(work.length, 200);
-    assert.ok(frames / wall >= 18 && frames / wall <= 21, `${(frames / wall).toFixed(1)} frames/s`);
+    const play = await measurePlay(page, "the 2D canvas");
+    assert.ok(play.busyShare <= 0.25, `main thread busy ${(100 * play.busyShare).toFixed(1)} %`);
+    assert.equal(play.frames, 200);
+    assert.ok(play.framesPerSecond >= 18 && play.framesPerSecond <= 21, `${play.framesPerSecond.toFixed(1)} frames/s`);
   });
 
   test("outside the HUD, the banner and the sprites the canvas is back.pcx", async () => {

@@ -5,7 +5,9 @@
 "use strict";
 const { describe, before, after, test } = require("node:test");
 const assert = require("node:assert/strict");
-const { WIDTH, HEIGHT, usePage, baseUrl, context, isGameFrame, waitForGameFrame } = require("./harness.js");
+const {
+  WIDTH, HEIGHT, usePage, baseUrl, context, isGameFrame, waitForGameFrame, isolate, measurePlay,
+} = require("./harness.js");
 
 usePage({ gpu: true });
 
@@ -171,6 +173,29 @@ describe("the WebGL2 present", () => {
     assert.ok(isGameFrame(centres(reading)), "the drawing buffer shows no game frame");
     assert.deepEqual(misdrawn(reading), []);
     assert.deepEqual(consoleErrors, []);
+  });
+});
+
+// The page's figures with WebGL2 and the GPU compositor, as a player's
+// browser has them: reported for the benchmark record, with the frame rate
+// not held here (on two cores SwiftShader's compositing slows the page).
+describe("the WebGL2 page at play", () => {
+  let page;
+
+  before(async () => {
+    page = await context().newPage();
+    await isolate(page);
+    await page.goto(baseUrl());
+    assert.ok(await waitForGameFrame(page, 5000), "no game frame within 5 s");
+  });
+
+  after(async () => page.close());
+
+  test("over 10 s the main thread is busy at most 25 %", async () => {
+    assert.equal(await page.evaluate(() => crossOriginIsolated), true);
+    const play = await measurePlay(page, "WebGL2");
+    assert.ok(play.busyShare <= 0.25, `main thread busy ${(100 * play.busyShare).toFixed(1)} %`);
+    assert.equal(play.frames, 200);
   });
 });
 
