@@ -24,42 +24,29 @@
 #include "platform/include/platform_control.h"
 #include "render/presentation.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/whole_game_fixture.h"
 #include "tests/support/file_fixtures.h"
-#include "tests/support/headless_fixture.h"
 #include "tools/autoplayer/autoplayer.h"
 
 namespace {
 
-class GameTest : public HeadlessTest {
+class GameTest : public WholeGameTest {
 protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        ResetGameGlobals();
-        ResetIdleAutoplayer();
-        platform::SetPresentHook([this] {
-            ++frames;
-            int32_t live = CountLiveMobs();
-            if (live > lastLive) {  // only a new stage brings mobs
-                ++stages;
-                stageFrame = 0;
-            }
-            lastLive = live;
-            ++stageFrame;
-            if (onFrame) onFrame();
-            AutoplayerStep();
-        });
-    }
-    void TearDown() override {
-        platform::SetPresentHook(nullptr);
-        HeadlessTest::TearDown();
+    void OnPresent() override {
+        int32_t live = CountLiveMobs();
+        if (live > lastLive) {  // only a new stage brings mobs
+            ++stages;
+            stageFrame = 0;
+        }
+        lastLive = live;
+        ++stageFrame;
     }
 
     // Runs the game; frames run is told by the virtual clock, since each
     // paced frame takes exactly FRAME_PERIOD_MS of it and start-up far less.
     int PlayGame() {
         uint32_t start = timeGetTime();
-        static char commandLine[] = "";
-        int exitCode = WinMain(nullptr, nullptr, commandLine, SW_SHOWDEFAULT);
+        int exitCode = RunWinMain();
         framesRun = static_cast<int>((timeGetTime() - start) / FRAME_PERIOD_MS);
         return exitCode;
     }
@@ -73,12 +60,10 @@ protected:
         GameStats.kills = kills;
     }
 
-    int frames = 0;  // pictures presented
     int framesRun = 0;
     int stages = 0;
     int stageFrame = 0;  // 1 in a stage's first frame
     int32_t lastLive = 0;
-    std::function<void()> onFrame;
 };
 
 TEST_F(GameTest, UnplayedGameEndsAfterStageOneAndLeavesNothingBehind) {

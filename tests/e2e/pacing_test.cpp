@@ -8,7 +8,6 @@
 #include <mmsystem.h>
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "app/stage.h"
@@ -16,9 +15,7 @@
 #include "game/mob.h"
 #include "game/random.h"
 #include "platform/include/platform_control.h"
-#include "tests/support/headless_fixture.h"
-#include "tools/autoplayer/autoplayer.h"
-#include "tools/autoplayer/game_session.h"
+#include "tests/e2e/whole_game_fixture.h"
 
 namespace {
 
@@ -37,31 +34,7 @@ uint32_t PeekClock() {
     return now;
 }
 
-class GamePacingTest : public HeadlessTest {
-protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        ResetGameGlobals();
-        ResetIdleAutoplayer();
-        platform::SetPresentHook([this] {
-            ++frames;
-            if (onFrame) onFrame();
-            AutoplayerStep();
-        });
-    }
-    void TearDown() override {
-        platform::SetPresentHook(nullptr);
-        HeadlessTest::TearDown();
-    }
-
-    static void PlayGame() {
-        static char commandLine[] = "";
-        WinMain(nullptr, nullptr, commandLine, SW_SHOWDEFAULT);
-    }
-
-    int frames = 0;  // pictures presented, counted from 1
-    std::function<void()> onFrame;
-};
+class GamePacingTest : public WholeGameTest {};
 
 // Frame 10's work takes 120 ms of the clock (as a slow machine's would): the
 // wait after it ends at once, and from there every frame takes its whole
@@ -76,7 +49,7 @@ TEST_F(GamePacingTest, AfterAFrameThatOverranEveryFrameWaitsItsWholePeriodAgain)
         if (frames == SLOW_FRAME) platform::SetHeadlessClock(presentedAt.back() + SLOW_WORK_MS, 1);
         if (frames == 30) platform::InjectCloseButton();
     };
-    PlayGame();
+    RunWinMain();
     ASSERT_GE(presentedAt.size(), 30u);
     for (size_t i = 1; i < presentedAt.size(); ++i) {
         const uint32_t period = presentedAt[i] - presentedAt[i - 1];
@@ -115,7 +88,7 @@ TEST_F(GamePacingTest, StageTwoSpawnsFromTheDrawsStageOneLeftNotFromANewSeed) {
             platform::InjectCloseButton();
         }
     };
-    PlayGame();
+    RunWinMain();
     ASSERT_EQ(stageTwo.size(), 200u) << "stage 2 never came";
 
     // The seed is the reading just before the start time.
