@@ -12,6 +12,7 @@
 #include "app/input.h"
 #include "game/chicken.h"
 #include "platform/include/platform_control.h"
+#include "tests/support/virtual_pad.h"
 
 namespace {
 
@@ -32,23 +33,11 @@ protected:
                                       nullptr, nullptr, nullptr);
         ASSERT_NE(window, nullptr);
         ShowWindow(window, SW_SHOWNORMAL);
-        // The dummy driver gives no window the keyboard focus, and SDL passes
-        // pads on only to a program that has it, unless told otherwise.
-        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        SDL_VirtualJoystickDesc desc = {};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        deviceIndex = SDL_JoystickAttachVirtualEx(&desc);
-        ASSERT_GE(deviceIndex, 0) << SDL_GetError();
-        pad = SDL_JoystickOpen(deviceIndex);
-        ASSERT_NE(pad, nullptr) << SDL_GetError();
+        ASSERT_TRUE(pad.Attach());
         PumpMessages();
     }
     void TearDown() override {
-        if (pad != nullptr) SDL_JoystickClose(pad);
-        if (deviceIndex >= 0) SDL_JoystickDetachVirtual(deviceIndex);
+        pad.Detach();
         PumpMessages();
         platform::ResetForTest();
         platform::SelectBackend(platform::Backend::Headless);
@@ -61,32 +50,31 @@ protected:
         PlayerChicken.Update();
     }
 
-    int deviceIndex = -1;
-    SDL_Joystick* pad = nullptr;
+    VirtualPad pad;
 };
 
 TEST_F(PadPlayTest, DpadAndStickMoveTheChickenFivePixelsAFrameAndAButtonSwings) {
     const int32_t startX = PlayerChicken.x;
     const int32_t startY = PlayerChicken.y;
-    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_PRESSED);
+    pad.Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
     for (int frame = 0; frame < 4; ++frame) Frame();
     EXPECT_EQ(PlayerChicken.x, startX + 20);
-    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_RELEASED);
+    pad.Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
     Frame();
     EXPECT_EQ(PlayerChicken.x, startX + 20) << "the chicken stops when the d-pad is let go";
 
-    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 30000);
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, 30000);
     for (int frame = 0; frame < 3; ++frame) Frame();
-    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
     Frame();
     EXPECT_EQ(PlayerChicken.y, startY + 15);
     EXPECT_EQ(PlayerChicken.x, startX + 20);
 
     EXPECT_EQ(PlayerChicken.attacking, 0);
-    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    pad.Button(SDL_CONTROLLER_BUTTON_A, true);
     Frame();
     EXPECT_NE(PlayerChicken.attacking, 0) << "the A button swings the hammer";
-    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
+    pad.Button(SDL_CONTROLLER_BUTTON_A, false);
     Frame();
     EXPECT_EQ(InputState.keyDown[VK_SPACE], 0);
 }

@@ -21,6 +21,7 @@
 #include "platform/gdi/gdi_objects.h"
 #include "platform/include/platform_control.h"
 #include "tests/platform/recording_window.h"
+#include "tests/support/virtual_pad.h"
 
 namespace {
 
@@ -613,49 +614,33 @@ TEST_F(SdlBackendTest, PacingLoopOnTheClockSeesTheRealTime) {
     }
 }
 
-// A pad as SDL's game-controller API sees a real one: SDL's virtual
-// joystick, with every button and axis of a game controller.
+// A pad plugged in for each test (tests/support/virtual_pad.h).
 class SdlPadTest : public SdlBackendTest {
 protected:
     void SetUp() override {
         SdlBackendTest::SetUp();
-        // The dummy driver gives no window the keyboard focus, and SDL passes
-        // pads on only to a program that has it, unless told otherwise.
-        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        SDL_VirtualJoystickDesc desc = {};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "virtual pad";
-        deviceIndex = SDL_JoystickAttachVirtualEx(&desc);
-        ASSERT_GE(deviceIndex, 0) << SDL_GetError();
-        ASSERT_TRUE(SDL_IsGameController(deviceIndex)) << "SDL made no controller of the virtual pad";
-        pad = SDL_JoystickOpen(deviceIndex);
-        ASSERT_NE(pad, nullptr) << SDL_GetError();
+        ASSERT_TRUE(pad.Attach());
         PumpAll();  // the backend opens the pad it was told of
         ReceivedMessages().clear();
     }
     void TearDown() override {
-        if (pad != nullptr) Unplug();
+        if (pad.joystick != nullptr) Unplug();
         SdlBackendTest::TearDown();
     }
 
     void Unplug() {
-        SDL_JoystickClose(pad);
-        SDL_JoystickDetachVirtual(deviceIndex);
-        pad = nullptr;
+        pad.Detach();
         PumpAll();
     }
 
     void Button(SDL_GameControllerButton button, bool down) {
-        SDL_JoystickSetVirtualButton(pad, button, down ? SDL_PRESSED : SDL_RELEASED);
+        pad.Button(button, down);
         PumpAll();
     }
 
     void Stick(int x, int y) {
-        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, Sint16(x));
-        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, Sint16(y));
+        pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, x);
+        pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, y);
         PumpAll();
     }
 
@@ -668,8 +653,7 @@ protected:
         return keys;
     }
 
-    int deviceIndex = -1;
-    SDL_Joystick* pad = nullptr;
+    VirtualPad pad;
 };
 
 struct PadKey {
