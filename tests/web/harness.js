@@ -49,15 +49,19 @@ function browserOptions() {
   return { ...CHROMIUM, args: [...CHROMIUM.args, ...(gpu ? GPU_ARGS : NO_GPU_ARGS)] };
 }
 
-// Every page of a context without the GPU finds no WebGL2.
-async function withoutWebGL2(browserContext) {
-  if (gpu) return;
-  await browserContext.addInitScript(() => {
+// A page, or every page of a context, finds no WebGL2.
+async function hideWebGL2(target) {
+  await target.addInitScript(() => {
     const getContext = HTMLCanvasElement.prototype.getContext;
     HTMLCanvasElement.prototype.getContext = function(type, options) {
       return type === "webgl2" ? null : getContext.call(this, type, options);
     };
   });
+}
+
+// Every page of a context without the GPU finds no WebGL2.
+async function withoutWebGL2(browserContext) {
+  if (!gpu) await hideWebGL2(browserContext);
 }
 
 // The page served as scripts/web.sh serves it (scripts/serve.py, gzipped), on
@@ -301,5 +305,5 @@ module.exports = {
   PAGE_DIR, HUD_REFERENCE, SCREENSHOT, WIDTH, HEIGHT, HUD_LINE_ROWS, HUD_ROWS, MOB_TOP, BANNER_FRAMES, BACKGROUND,
   usePage, baseUrl: () => baseUrl, context: () => context, screenContext,
   canvasPixels, samePixel, differenceBox, isGameFrame, framesShown, waitForFrames, waitForGameFrame, decodePng, holdKey,
-  isolate, measurePlay,
+  hideWebGL2, isolate, measurePlay,
 };

@@ -6,7 +6,7 @@
 const { describe, before, after, test } = require("node:test");
 const assert = require("node:assert/strict");
 const {
-  WIDTH, HEIGHT, usePage, baseUrl, context, isGameFrame, waitForGameFrame, isolate, measurePlay,
+  WIDTH, HEIGHT, usePage, baseUrl, context, isGameFrame, waitForGameFrame, hideWebGL2, isolate, measurePlay,
 } = require("./harness.js");
 
 usePage({ gpu: true });
@@ -204,12 +204,7 @@ describe("without WebGL2 the 2D canvas", () => {
 
   before(async () => {
     page = await context().newPage();
-    await page.addInitScript(() => {
-      const getContext = HTMLCanvasElement.prototype.getContext;
-      HTMLCanvasElement.prototype.getContext = function(type, options) {
-        return type === "webgl2" ? null : getContext.call(this, type, options);
-      };
-    });
+    await hideWebGL2(page);
     await page.goto(baseUrl());
     assert.ok(await waitForGameFrame(page, 5000), "no game frame within 5 s");
   });
