@@ -148,7 +148,7 @@ constexpr double TIGHT_LOOP_MS = 1.0;
 // periods than LONGEST_PACE_MS are not taken as a pace). Timers fire about
 // TIMER_LATE_MS late, so the sleep is that much shorter. Every
 // PERIODS_KEPT-th frame wakes WAKE_EARLY_MS early instead and polls on, so
-// that a pace that shortens is learnt within a few frames.
+// that a pace that shortens is learnt, by up to WAKE_EARLY_MS each time.
 constexpr int PERIODS_KEPT = 8;
 constexpr double LONGEST_PACE_MS = 200;
 constexpr double TIMER_LATE_MS = 0.3;
