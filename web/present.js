@@ -242,8 +242,8 @@ mergeInto(LibraryManager.library, {
     document.title = UTF8ToString(title);
     var canvas = Module.canvas;
     // desynchronized: the picture goes to the display without waiting for
-    // the page's next rendering, which spares the main thread most of a
-    // frame's compositing work.
+    // the page's next rendering, which costs the main thread less than
+    // rendering the page for each picture does.
     var gl = canvas.getContext("webgl2", { alpha: false, antialias: false, depth: false, stencil: false,
                                            desynchronized: true });
     if (gl) {
