@@ -110,18 +110,27 @@ function differingPixels(a, b) {
 const WHOLE_SIZES = [[640, 480], [1280, 960], [1920, 1440]];
 const BETWEEN_SIZES = [[800, 600], [960, 720], [1600, 1200], [1366, 1024], [360, 270]];
 
+// A new page, readied by prepare (its listeners, routes or scripts) before it
+// loads, once it shows a game frame.
+async function openGame(prepare) {
+  const page = await context().newPage();
+  await prepare(page);
+  await page.goto(baseUrl());
+  assert.ok(await waitForGameFrame(page, 5000), "no game frame within 5 s");
+  return page;
+}
+
 describe("the WebGL2 present", () => {
   let page;
   const consoleErrors = [];
 
   before(async () => {
-    page = await context().newPage();
-    page.on("console", (message) => {
-      if (message.type() === "error") consoleErrors.push(message.text());
+    page = await openGame((fresh) => {
+      fresh.on("console", (message) => {
+        if (message.type() === "error") consoleErrors.push(message.text());
+      });
+      fresh.on("pageerror", (error) => consoleErrors.push(error.message));
     });
-    page.on("pageerror", (error) => consoleErrors.push(error.message));
-    await page.goto(baseUrl());
-    assert.ok(await waitForGameFrame(page, 5000), "no game frame within 5 s");
   });
 
   after(async () => page.close());
@@ -183,10 +192,7 @@ describe("the WebGL2 page at play", () => {
   let page;
 
   before(async () => {
-    page = await context().newPage();
-    await isolate(page);
-    await page.goto(baseUrl());
-    assert.ok(await waitForGameFrame(page, 5000), "no game frame within 5 s");
+    page = await openGame(isolate);
   });
 
   after(async () => page.close());
@@ -203,10 +209,7 @@ describe("without WebGL2 the 2D canvas", () => {
   let page;
 
   before(async () => {
-    page = await context().newPage();
-    await hideWebGL2(page);
-    await page.goto(baseUrl());
-    assert.ok(await waitForGameFrame(page, 5000), "no game frame within 5 s");
+    page = await openGame(hideWebGL2);
   });
 
   after(async () => page.close());
