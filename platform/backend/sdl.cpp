@@ -424,11 +424,10 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
         Window* w = LookupWindow(window);
         auto it = Surfaces.find(window);
         if (it != Surfaces.end()) {
-            it->second.shown.clear();
             SdlWindow& surface = it->second;
-            if (surface.switched && SDL_GetTicks() - surface.switchedAt < SWITCH_EXPOSURE_MS) {
-                surface.switchedAt = SDL_GetTicks();
-            }
+            surface.shown.clear();
+            const Uint32 now = SDL_GetTicks();
+            if (surface.switched && now - surface.switchedAt < SWITCH_EXPOSURE_MS) surface.switchedAt = now;
         }
         if (w != nullptr) Present(window, w->client);
         break;
