@@ -11,7 +11,7 @@ endif()
 add_library(ppiyak_platform
   ${PPIYAK_PLATFORM_CORE}
   gdi/font_lookup_web.cpp
-  backend/web.cpp
+  backend/web/web.cpp
   web_memcmp.cpp)
 target_include_directories(ppiyak_platform
   PUBLIC include

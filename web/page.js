@@ -1,6 +1,6 @@
 // The page around the game (web/loader.js fetches its files and the art).
 // It turns the player's hands (keyboard here, touch in touch.js, pads in
-// gamepad.js) into the key events the web backend (platform/backend/web.cpp)
+// gamepad.js) into the key events the web backend (platform/backend/web/web.cpp)
 // reads, lays the picture out on any screen, goes fullscreen, and says when
 // the game is over.
 "use strict";

@@ -1,4 +1,4 @@
-// The picture's side of the web backend (platform/backend/web.cpp), linked in
+// The picture's side of the web backend (platform/backend/web/web.cpp), linked in
 // with --js-library: puts the game's picture on the canvas through WebGL2
 // (5-5-5 rows into an integer texture, a shader that widens and scales them)
 // or, where WebGL2 is missing, through a 2D canvas. The layout (web/page.js)

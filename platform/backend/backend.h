@@ -37,12 +37,12 @@ struct BackendHooks {
     void (*showMessageBox)(const char* text, const char* caption, unsigned type);
 };
 
-extern const BackendHooks SdlBackend;       // backend/sdl.cpp
-extern const BackendHooks WebBackend;       // backend/web.cpp, in the browser build
+extern const BackendHooks SdlBackend;       // backend/sdl/sdl.cpp
+extern const BackendHooks WebBackend;       // backend/web/web.cpp, in the browser build
 extern const BackendHooks HeadlessBackend;  // backend/headless.cpp
 
 // The build's real screen, Backend::Sdl's table: SdlBackend on the desktop
-// (backend/screen_sdl.cpp), WebBackend in the browser (backend/web.cpp).
+// (backend/sdl/screen.cpp), WebBackend in the browser (backend/web/web.cpp).
 extern const BackendHooks& ScreenBackend;
 
 // The backend chosen by SelectBackend (the screen until one is chosen).

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/sdl_view.h"
+#include "platform/backend/sdl/view.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/include/platform_control.h"
 #include "tests/platform/recording_window.h"

@@ -1,5 +1,5 @@
 // The sdl backend's scaled view of a client picture.
-#include "backend/sdl_view.h"
+#include "backend/sdl/view.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
 // Letters and digits by the key's meaning on the current layout, as Windows
 // gives them; the keypad by its place and the NumLock state; the rest by name.
-#include "backend/sdl_keys.h"
+#include "backend/sdl/keys.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "backend/sdl_handover.h"
+#include "backend/sdl/handover.h"
 
 #include <cassert>
 #include <condition_variable>

@@ -1,5 +1,5 @@
 // Gamepads through SDL's game-controller API, for the sdl backend's event
-// loop (backend/sdl.cpp): the d-pad and the left stick are the arrow keys, the
+// loop (backend/sdl/sdl.cpp): the d-pad and the left stick are the arrow keys, the
 // face buttons the space bar, and they reach the window as the keyboard's
 // keys do (user/system_input.h), each pad a hand of its own.
 #ifndef PPIYAK_PLATFORM_SDL_PAD_H

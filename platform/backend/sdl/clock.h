@@ -1,4 +1,4 @@
-// The sdl backend's millisecond clock, its readClock hook (backend/sdl.cpp),
+// The sdl backend's millisecond clock, its readClock hook (backend/sdl/sdl.cpp),
 // and the log of present times that the pacing benchmark reads.
 #ifndef PPIYAK_PLATFORM_SDL_CLOCK_H
 #define PPIYAK_PLATFORM_SDL_CLOCK_H

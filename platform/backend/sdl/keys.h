@@ -1,5 +1,5 @@
 // SDL's keys as Windows virtual-key codes, for the sdl backend's key events
-// (backend/sdl.cpp). The keypad follows NumLock as on Windows.
+// (backend/sdl/sdl.cpp). The keypad follows NumLock as on Windows.
 #ifndef PPIYAK_PLATFORM_SDL_KEYS_H
 #define PPIYAK_PLATFORM_SDL_KEYS_H
 

@@ -1,4 +1,4 @@
-#include "backend/sdl_clock.h"
+#include "backend/sdl/clock.h"
 
 #include <algorithm>
 #include <chrono>

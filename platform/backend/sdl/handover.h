@@ -2,7 +2,7 @@
 // of its own. SDL's update of an X11 window surface waits until the X server
 // has copied the rows out of the shared memory; on this thread the game goes
 // on with its next frame meanwhile. While a hand-over runs, SDL and the
-// surface's pixels are the thread's: backend/sdl.cpp waits for it before any
+// surface's pixels are the thread's: backend/sdl/sdl.cpp waits for it before any
 // other SDL call and before the surface's pixels are drawn into again.
 #ifndef PPIYAK_PLATFORM_SDL_HANDOVER_H
 #define PPIYAK_PLATFORM_SDL_HANDOVER_H
@@ -25,7 +25,7 @@ void WaitForHandOver();
 bool HandOverRefused();
 
 // In debug builds, stops the program unless the hand-over is idle and the
-// caller is not the thread itself: backend/sdl.cpp says so in front of its SDL
+// caller is not the thread itself: backend/sdl/sdl.cpp says so in front of its SDL
 // calls and its writes into a lent surface.
 void AssertHandOverIdle();
 

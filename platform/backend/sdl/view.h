@@ -1,7 +1,7 @@
 // How the sdl backend shows a client picture in a window or screen of any
 // size: the window's starting scale, the largest whole-number scale that fits,
 // centred on black with nearest-neighbour pixels, and the mouse mapped back to
-// client coordinates. Used by backend/sdl.cpp; the layer's core never sees it.
+// client coordinates. Used by backend/sdl/sdl.cpp; the layer's core never sees it.
 #ifndef PPIYAK_PLATFORM_SDL_VIEW_H
 #define PPIYAK_PLATFORM_SDL_VIEW_H
 

@@ -4,7 +4,7 @@
 // events turned into the messages Windows would send
 // (Alt+Enter and F11 kept back to switch fullscreen; pads as the keyboard's
 // keys), the steady clock (which sleeps when polled twice in one millisecond,
-// backend/sdl_clock.h), and SDL message boxes. The game's thread makes SDL
+// backend/sdl/clock.h), and SDL message boxes. The game's thread makes SDL
 // calls only while the hand-over thread is idle: AssertHandOverIdle says so
 // in front of them.
 #define SDL_MAIN_HANDLED
@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "backend/backend.h"
-#include "backend/sdl_clock.h"
-#include "backend/sdl_handover.h"
-#include "backend/sdl_keys.h"
-#include "backend/sdl_pad.h"
-#include "backend/sdl_view.h"
-#include "backend/sdl_x11_loss.h"
+#include "backend/sdl/clock.h"
+#include "backend/sdl/handover.h"
+#include "backend/sdl/keys.h"
+#include "backend/sdl/pad.h"
+#include "backend/sdl/view.h"
+#include "backend/sdl/x11_loss.h"
 #include "text_encoding.h"
 #include "user/system_input.h"
 #include "user/window_table.h"

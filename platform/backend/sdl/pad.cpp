@@ -1,7 +1,7 @@
 // A pad's keys are worked out from its whole state after every event, so a
 // stick that swings from one arrow to the next, or a button and the stick on
 // one arrow, give each key one press and one release.
-#include "backend/sdl_pad.h"
+#include "backend/sdl/pad.h"
 
 #include <windows.h>
 

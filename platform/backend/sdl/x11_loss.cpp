@@ -3,7 +3,7 @@
 // if the handler returns. Ours ends it at once with _exit: the exit handlers
 // would stop the hand-over thread, which may be this very one, and shut SDL
 // down over the dead connection, which fails again inside Xlib.
-#include "backend/sdl_x11_loss.h"
+#include "backend/sdl/x11_loss.h"
 
 #include <X11/Xlib.h>
 #include <unistd.h>
