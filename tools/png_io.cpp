@@ -155,6 +155,25 @@ bool WritePngRgba(const char* path, int width, int height, const uint8_t* rgba) 
     return WriteImage(path, width, height, PNG_FORMAT_RGBA, rgba, nullptr);
 }
 
+std::vector<uint8_t> EncodePngRgba(int width, int height, const uint8_t* rgba) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = uint32_t(width);
+    image.height = uint32_t(height);
+    image.format = PNG_FORMAT_RGBA;
+    // The first call asks for the size, the second fills the buffer.
+    png_alloc_size_t size = 0;
+    std::vector<uint8_t> bytes;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, rgba, 0, nullptr) != 0) {
+        bytes.resize(size);
+        if (png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba, 0, nullptr) == 0) bytes.clear();
+        bytes.resize(bytes.empty() ? 0 : size);
+    }
+    png_image_free(&image);
+    return bytes;
+}
+
 bool WritePngIndexed(const char* path, int width, int height, const uint8_t* indices,
                      const uint8_t palette[256][3], int transparentIndex) {
     uint8_t colormap[256][4];

@@ -1,6 +1,7 @@
 // PNG files for the tools: the art tool reads and writes frames and pictures
 // with these, the screenshot tool saves frames with WritePng, the icon tool
-// its icons with WritePngRgba. libpng inside; nothing of the game calls them.
+// its icons with WritePngRgba and EncodePngRgba. libpng inside; nothing of
+// the game calls them.
 #ifndef PPIYAK_TOOLS_PNG_IO_H
 #define PPIYAK_TOOLS_PNG_IO_H
 
@@ -28,6 +29,9 @@ bool WritePng(const char* path, int width, int height, const uint32_t* xrgb);
 
 // 32-bit RGBA PNG, 4 bytes a pixel in that order (the desktop icon).
 bool WritePngRgba(const char* path, int width, int height, const uint8_t* rgba);
+// The same PNG's bytes, for a file that holds PNGs inside (the Windows icon);
+// empty when libpng fails.
+std::vector<uint8_t> EncodePngRgba(int width, int height, const uint8_t* rgba);
 
 // 8-bit palette PNG. palette holds 256 RGB entries of 8-bit components;
 // transparentIndex (or -1 for none) is written fully see-through.
