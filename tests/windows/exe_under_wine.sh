@@ -108,35 +108,41 @@ expect_alt_f4_exits() {
   [ "$status" -eq 0 ] || die "the game exited with $status after Alt+F4"
 }
 
+# The window titled 삐약쾅!! and its first frame: a 640x480 client inside the
+# frame, the background wherever the masks leave it, no white strip right or
+# below; sets left and top, and keeps the client's picture in $1.
+expect_first_frame() {
+  local title wrong strip
+  title="$(xdotool getwindowname "$window")"
+  [ "$title" = "삐약쾅!!" ] || die "the window is titled '$title'"
+  # Wine draws the frame inside the X window: the side and bottom borders are
+  # alike, so a 640x480 client puts the picture at (border, height - 480 - border).
+  eval "$(xwininfo -id "$window" | awk '/Width:/ { print "width=" $2 } /Height:/ { print "height=" $2 }')"
+  left=$(((width - 640) / 2))
+  top=$((height - 480 - left))
+  [ "$left" -gt 0 ] && [ "$top" -gt "$left" ] || die "the window is ${width}x$height: too small for a 640x480 client"
+  # The first frame replaces the white class background.
+  for _ in $(seq 100); do
+    client_shot "$window" "$1" && [ "$(convert "$1" -format '%k' info:)" -ge 16 ] && break
+    sleep 0.2
+  done
+  convert "$1" "${MASKS[@]}" "$work/shot-masked.png"
+  convert "$work/back.png" "${MASKS[@]}" "$work/back-masked.png"
+  wrong="$(differing "$work/shot-masked.png" "$work/back-masked.png")"
+  [ "$wrong" = "0" ] || die "$wrong pixels of the ${width}x$height window's picture at ($left, $top) are not the background"
+  # The picture ends where the frame begins: no white strip right or below.
+  for strip in "1x480+$((left + 640))+$top" "640x1+$left+$((top + 480))"; do
+    [ "$(white_share "$work/window.png" "$strip")" = "0" ] || die "a white strip at $strip"
+  done
+  step "window ${width}x$height, client 640x480 at ($left, $top), background right"
+}
+
 step "the game with all its art"
 mkdir "$work/full"
 cp "$art/chicken.ani" "$art/foot.ani" "$art/mop.ani" "$art/back.pcx" "$work/full/"
 start_game "$work/full"
 started=$SECONDS
-title="$(xdotool getwindowname "$window")"
-[ "$title" = "삐약쾅!!" ] || die "the window is titled '$title'"
-
-# Wine draws the frame inside the X window: the side and bottom borders are
-# alike, so a 640x480 client puts the picture at (border, height - 480 - border).
-eval "$(xwininfo -id "$window" | awk '/Width:/ { print "width=" $2 } /Height:/ { print "height=" $2 }')"
-left=$(((width - 640) / 2))
-top=$((height - 480 - left))
-[ "$left" -gt 0 ] && [ "$top" -gt "$left" ] || die "the window is ${width}x$height: too small for a 640x480 client"
-
-# The first frame replaces the white class background.
-for _ in $(seq 100); do
-  client_shot "$window" "$work/shot.png" && [ "$(convert "$work/shot.png" -format '%k' info:)" -ge 16 ] && break
-  sleep 0.2
-done
-convert "$work/shot.png" "${MASKS[@]}" "$work/shot-masked.png"
-convert "$work/back.png" "${MASKS[@]}" "$work/back-masked.png"
-wrong="$(differing "$work/shot-masked.png" "$work/back-masked.png")"
-[ "$wrong" = "0" ] || die "$wrong pixels of the ${width}x$height window's picture at ($left, $top) are not the background"
-# The picture ends where the frame begins: no white strip right or below.
-for strip in "1x480+$((left + 640))+$top" "640x1+$left+$((top + 480))"; do
-  [ "$(white_share "$work/window.png" "$strip")" = "0" ] || die "a white strip at $strip"
-done
-step "window ${width}x$height, client 640x480 at ($left, $top), background right"
+expect_first_frame "$work/first96.png"
 
 # The stage banner runs 100 frames, five seconds at 20 frames a second.
 sleep "$((started + 8 - SECONDS > 0 ? started + 8 - SECONDS : 0))"
@@ -206,4 +212,24 @@ xdotool search --onlyvisible --pid "$game" 2>/dev/null | grep -qx "$box" && die 
 expect_frames_change "after the box"
 expect_alt_f4_exits
 step "box dismissed, game played on, Alt+F4"
+
+# The display at 150 %: the game declares itself DPI-unaware, so it keeps its
+# 640x480 client and draws the same pixels; the HUD in the first frames
+# (score, kills, stage and combos at their start values) is compared with the
+# one at 96 DPI, the seconds' digits left out.
+step "the game at 144 DPI"
+top96=$top
+set_dpi 144
+start_game "$work/full"
+expect_first_frame "$work/first144.png"
+# Wine's caption grows with the DPI: the setting took.
+[ "$top" -gt "$top96" ] || die "the caption is $top pixels high at 144 DPI, as at 96: the DPI did not change"
+HUD=(-crop 420x96+0+0 +repage -fill magenta -draw 'rectangle 190,0 239,23')
+convert "$work/first96.png" "${HUD[@]}" "$work/hud96.png"
+convert "$work/first144.png" "${HUD[@]}" "$work/hud144.png"
+wrong="$(differing "$work/hud96.png" "$work/hud144.png")"
+[ "$wrong" = "0" ] || die "$wrong pixels of the HUD differ between 96 and 144 DPI"
+expect_alt_f4_exits
+set_dpi 96
+step "client 640x480 and the HUD's pixels as at 96 DPI, Alt+F4"
 echo "ok"

@@ -3,7 +3,8 @@
 #   wine_session_start CACHE_FOLDER
 # starts the X server, makes (or reuses) the Wine prefix and a Korean locale in
 # CACHE_FOLDER, exports DISPLAY and Wine's settings, sets `korean`, the command
-# prefix to run wine with, and ends the session on exit. A script with more to
+# prefix to run wine with, sets the display to 96 DPI and ends the session on
+# exit; set_dpi DPI changes that for the programs started after it. A script with more to
 # clean up traps EXIT itself once this has returned and calls wine_session_end there.
 wine_session_prefix=""
 . "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
@@ -13,6 +14,15 @@ wine_session_end() {
   [ -n "$wine_session_prefix" ] && WINEPREFIX="$wine_session_prefix" wineserver -k 2>/dev/null
   stop_xvfb
   wine_session_prefix=""
+}
+
+# The display's DPI as Windows keeps it (HKCU\Control Panel\Desktop LogPixels);
+# the session's processes end, so the next program starts with it.
+set_dpi() {
+  "${korean[@]}" wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 \
+    || { echo "FAIL: wine reg failed"; return 1; }
+  wineserver -k 2>/dev/null
+  wineserver -w 2>/dev/null
 }
 
 wine_session_start() {
@@ -62,4 +72,6 @@ CONF
   # NanumGothicCoding, the font our layer takes for it.
   "${korean[@]}" wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 굴림체 /d NanumGothicCoding /f >/dev/null 2>&1 \
     || { echo "FAIL: wine reg failed"; return 1; }
+  # A run stopped half-way may have left another DPI in the kept prefix.
+  set_dpi 96 || return 1
 }
