@@ -74,13 +74,16 @@ PLAY_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libfreetype-dev libf
 # dependencies on Ubuntu 22.04.
 CLANG_PACKAGES=(clang-14)
 if apt-cache show libclang-rt-14-dev >/dev/null 2>&1; then CLANG_PACKAGES+=(libclang-rt-14-dev); fi
-# What the Windows package needs on top: the cross-compiler and zip.
+# What the Windows package needs on top: the cross-compiler (its windres
+# compiles the .exe's resources; the play packages build the icon tool for
+# them) and zip.
 WINDOWS_PACKAGES=("${PLAY_PACKAGES[@]}" g++-mingw-w64-x86-64 zip)
 # What the Windows tests need: the cross-compiler, GoogleTest's sources to
 # build for it, Wine, an X server with xdotool, xwininfo and ImageMagick, and
-# the locale sources for a Korean locale; zip and unzip for the zip's check.
+# the locale sources for a Korean locale; zip and unzip for the zip's check;
+# icoutils (wrestool, icotool) and python3 to read the .exe's resources.
 WINDOWS_TEST_PACKAGES=("${PLAY_PACKAGES[@]}" g++-mingw-w64-x86-64 googletest wine wine64 xvfb xdotool x11-utils
-                       imagemagick locales zip unzip)
+                       imagemagick locales zip unzip icoutils python3)
 # What the browser build needs on top of playing: Debian's emscripten with the
 # node modules its optimizer runs on, apt-get source's unpacker, python3 for
 # the server (the embedded font comes with the play packages).

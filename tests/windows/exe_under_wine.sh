@@ -5,7 +5,8 @@
 # the HUD, the banner, the chicken and the mobs are not; the arrows move the
 # chicken, space swings the hammer, a lone Alt or F10 does not freeze the game,
 # Alt+F4 ends it with 0; with mop.ani missing its box shows, and once it is
-# dismissed the game plays on.
+# dismissed the game plays on; with the display at 144 DPI the client is still
+# 640x480 and the HUD's pixels are those at 96.
 # Usage: exe_under_wine.sh EXE ART_FOLDER ART_TOOL CACHE_FOLDER
 # CACHE_FOLDER keeps the Wine prefix and a Korean locale from run to run.
 set -u

@@ -41,6 +41,27 @@ tr -d '\r' <"$folder/LICENSE.txt" | cmp -s - LICENSE || fail "LICENSE.txt is not
 for word in ppiyakkwang.exe 스페이스 화살표 space 'arrow keys' Alt+F4; do
   grep -qF "$word" "$folder/README.txt" || fail "README.txt does not mention $word"
 done
+# What a Windows player needs to know, each in Korean and in English: a
+# phrase of each language's telling.
+README_TOPICS=(
+  "the Windows it runs on|64비트 Windows 7|64-bit Windows 7"
+  "to extract the whole folder first|압축 풀기|extract the whole"
+  "what the 파일업어 box means|\"파일업어\" 창|The \"파일업어\" box"
+  "which files must be beside the .exe|chicken.ani, foot.ani, mop.ani, back.pcx)을 .exe 옆에|chicken.ani, foot.ani, mop.ani and back.pcx are beside the .exe"
+  "that the window closes when a stage is failed|게임이 끝나고 창이 닫힙니다|the game is over and its window closes"
+  "the unsigned-download warning and how to go on|\"실행\"을 누르면|\"Run anyway\""
+  "the one busy core|코어 하나를 계속 사용|keeps one processor core busy"
+  "the Korean system locale|시스템 로캘 변경|Change system locale"
+)
+readme="$(tr -d '\r' <"$folder/README.txt" | tr '\n' ' ' | tr -s ' ')"
+for topic in "${README_TOPICS[@]}"; do
+  IFS='|' read -r what korean english <<<"$topic"
+  for phrase in "$korean" "$english"; do
+    [[ "$readme" == *"$phrase"* ]] || fail "README.txt does not tell $what: no '$phrase'"
+  done
+done
+version="$(sed -n 's/^project(ppiyakkwang VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+head -n 1 "$folder/README.txt" | grep -qF "(ppiyakkwang) $version " || fail "README.txt's first line does not name version $version"
 # The .exe holds winpthreads and the MinGW-w64 runtime (linked statically):
 # their licences ask for their notices beside it.
 for notice in 'Zope|ZPL|Redistributions in binary form must reproduce the accompanying' \
