@@ -14,7 +14,7 @@ ExternalProject_Add(ppiyak_host_icon_tool
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DPPIYAK_TESTS=OFF -DPPIYAK_BENCH=OFF
   # Only the icon tool, and outside the cross-build's make jobserver, which a
   # nested cmake --build cannot join.
-  BUILD_COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS ${CMAKE_COMMAND} --build <BINARY_DIR> --target ppiyak-icon
+  BUILD_COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MAKELEVEL ${CMAKE_COMMAND} --build <BINARY_DIR> --target ppiyak-icon
   BUILD_BYPRODUCTS ${PPIYAK_HOST_ICON_TOOL}
   INSTALL_COMMAND ""
   # The tool's sources are the project's own: its build decides what changed.
