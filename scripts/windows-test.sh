@@ -3,7 +3,7 @@
 # shared with our layer, cross-built into build-win-tests/, then the game
 # cross-built into build-win/ and its .exe checked (its resources, then the
 # game under Wine, at 96 and 144 DPI). The native build supplies
-# the art and the art tool; Wine's prefix and a Korean locale are kept in
+# the art, the art tool and the Linux icon; Wine's prefix and a Korean locale are kept in
 # build-win/ between runs; last, the zip made of them (scripts/windows-zip.sh)
 # and its files checked. Exits non-zero on any failure; with
 # --cross-build-only it builds the two and stops.
@@ -22,13 +22,13 @@ cmake --build build-win -j"$jobs" --target ppiyakkwang
 # rest once build/ is free.
 [ "${1:-}" = "--cross-build-only" ] && exit 0
 cmake -S . -B build >/dev/null
-cmake --build build -j"$jobs" --target ppiyak_art_files ppiyak-art
+cmake --build build -j"$jobs" --target ppiyak_art_files ppiyak_icon_files ppiyak-art
 
 status=0
 echo "== the tests shared with our layer, under Wine"
 bash tests/windows/shared_tests_under_wine.sh build-win-tests/win32-tests build-win || status=1
 echo "== the .exe's icon, version and manifest"
-bash tests/windows/resources_test.sh build-win/app/ppiyakkwang.exe build-win || status=1
+bash tests/windows/resources_test.sh build-win/app/ppiyakkwang.exe build/icons build-win || status=1
 echo "== the .exe under Wine"
 bash tests/windows/exe_under_wine.sh build-win/app/ppiyakkwang.exe build/art build/tools/ppiyak-art build-win || status=1
 echo "== the zip"

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # The .exe's resources, as files and as Windows reads them: the icon group
-# holds the chick at 16, 24, 32, 48, 64 and 256 pixels (icotool), and
-# resources_check.py holds the icon's, the version resource's and the
-# manifest's entries to their table; then, under Wine, our probe
-# (resource_probe.c, cross-built here) finds the icon with ExtractIconExW and
-# the version and names with GetFileVersionInfoW.
-# Usage: resources_test.sh EXE CACHE_FOLDER   (run from the source tree's top)
-# CACHE_FOLDER keeps the Wine prefix and a Korean locale from run to run.
+# holds the chick at 16, 24, 32, 48, 64 and 256 pixels (icotool), pixel for
+# pixel the Linux icon at the sizes both have, and resources_check.py holds
+# the icon's, the version resource's and the manifest's entries to their
+# table; then, under Wine, our probe (resource_probe.c, cross-built here)
+# finds the icon with ExtractIconExW and the version and names with
+# GetFileVersionInfoW.
+# Usage: resources_test.sh EXE ICON_DIR CACHE_FOLDER   (from the source tree's top)
+# ICON_DIR is a native build's icon tree (build/icons); CACHE_FOLDER keeps the
+# Wine prefix and a Korean locale from run to run.
 set -u
 exe="$(realpath "$1")"
+icons="$2"
 here="$(dirname "$0")"
 . "$here/wine_session.sh"
-for tool in wrestool icotool python3 x86_64-w64-mingw32-gcc; do
+for tool in wrestool icotool convert python3 x86_64-w64-mingw32-gcc; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 failures=0
@@ -39,12 +42,18 @@ done
 [ "$failures" -eq 0 ] || exit 1
 sizes="$(icotool -l "$work/icon.ico" | sed -n 's/.*--width=\([0-9]*\) --height=\([0-9]*\) --bit-depth=\([0-9]*\).*/\1x\2x\3/p' | tr '\n' ' ')"
 [ "$sizes" = "16x16x32 24x24x32 32x32x32 48x48x32 64x64x32 256x256x32 " ] || fail "the icon group holds: $sizes"
+icotool -x -o "$work" "$work/icon.ico"
+for side in 48 256; do
+  convert "$work"/icon_*_${side}x${side}x32.png "RGBA:$work/windows.rgba" &&
+    convert "$icons/${side}x$side/apps/ppiyakkwang.png" "RGBA:$work/linux.rgba" &&
+    cmp -s "$work/windows.rgba" "$work/linux.rgba" || fail "the ${side}-pixel icon is not the Linux icon's picture"
+done
 python3 "$here/resources_check.py" "$work/icon.ico" "$work/version.bin" "$work/manifest.xml" "$version" ||
   failures=$((failures + 1))
 
 x86_64-w64-mingw32-gcc -std=c11 -Wall -Wextra -Werror -municode -O2 -o "$work/resource_probe.exe" \
   "$here/resource_probe.c" -lversion -lshell32 -lgdi32 || { echo "FAIL: the probe does not build"; exit 1; }
-wine_session_start "$2" || exit 1
+wine_session_start "$3" || exit 1
 "${korean[@]}" wine "$work/resource_probe.exe" "$(winepath -w "$exe")" >"$work/probe.crlf" 2>"$work/probe.err" ||
   fail "the probe failed: $(cat "$work/probe.crlf" "$work/probe.err")"
 # Its standard output is a Windows text stream.
