@@ -18,9 +18,8 @@ target_include_directories(ppiyak_platform
   PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PPIYAK_WEB_FREETYPE}/include/freetype2)
 target_link_libraries(ppiyak_platform PRIVATE ${PPIYAK_WEB_FREETYPE}/lib/libfreetype.a)
 
-add_library(ppiyak_entry web_entry.cpp)
-# The entry reads the game's final score for the page.
-target_link_libraries(ppiyak_entry PRIVATE ppiyak_platform ppiyak_game)
+# The page's link options, for the game's browser entry (app/web_main.cpp).
+add_library(ppiyak_web_page INTERFACE)
 # The game's loop never returns to the browser: ASYNCIFY unwinds it where the
 # backend yields (its sleep, its wait for a hidden page to show). Every
 # function that can reach a yield is instrumented, indirect calls included, so
@@ -52,11 +51,15 @@ list(JOIN PPIYAK_WEB_NEVER_YIELD "','" never_yield)
 # failed check stops the game with a message on the console.
 option(PPIYAK_WEB_ASSERTIONS "Build the page with emscripten's assertions (-sASSERTIONS=2)" OFF)
 if(PPIYAK_WEB_ASSERTIONS)
-  target_link_options(ppiyak_entry INTERFACE -sASSERTIONS=2)
+  target_link_options(ppiyak_web_page INTERFACE -sASSERTIONS=2)
 endif()
 # The font sits at the path font_lookup_web.cpp names; the
-# page writes the art files into the current folder before main starts.
-target_link_options(ppiyak_entry INTERFACE
+# page writes the art files into the current folder before main starts. The
+# module is a factory (PpiyakGame) that the page calls once for each game: a
+# new game is a new instance, the compiled module and the art bytes reused.
+target_link_options(ppiyak_web_page INTERFACE
+  -sMODULARIZE
+  -sEXPORT_NAME=PpiyakGame
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
   "-sASYNCIFY_REMOVE=['${never_yield}']"
@@ -66,4 +69,4 @@ target_link_options(ppiyak_entry INTERFACE
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
   --embed-file ${PPIYAK_WEB_FONT}@/fonts/game-text.ttf
   --js-library ${PROJECT_SOURCE_DIR}/web/present.js)
-set_property(TARGET ppiyak_entry APPEND PROPERTY INTERFACE_LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/present.js)
+set_property(TARGET ppiyak_web_page APPEND PROPERTY INTERFACE_LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/present.js)

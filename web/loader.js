@@ -41,15 +41,25 @@
     fetchCounted(name).then((response) => (response ? response.arrayBuffer() : null)).catch(() => null));
 
   // Compiled while it downloads where the server names its type, as hosts do;
-  // otherwise from the whole file.
+  // otherwise from the whole file. Each new game in the page instantiates the
+  // module compiled for the first.
+  let compiledWasm = null;
   function instantiateWasm(imports, done) {
+    if (compiledWasm) {
+      WebAssembly.instantiate(compiledWasm, imports).then((instance) => done(instance, compiledWasm))
+        .catch((error) => console.error("the game could not start:", error));
+      return {};
+    }
     wasmResponse.then((response) => {
       if (!response) throw new Error(WASM_FILE + " is missing");
       if (response.headers.get("Content-Type").startsWith("application/wasm")) {
         return WebAssembly.instantiateStreaming(response, imports);
       }
       return response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
-    }).then((result) => done(result.instance, result.module))
+    }).then((result) => {
+      compiledWasm = result.module;
+      done(result.instance, result.module);
+    })
       .catch((error) => console.error("the game could not start:", error));
     return {};
   }

@@ -2,7 +2,7 @@
 // It turns the player's hands (keyboard here, touch in touch.js, pads in
 // gamepad.js) into the key events the web backend (platform/backend/web/web.cpp)
 // reads, lays the picture out on any screen, goes fullscreen, and says when
-// the game is over.
+// the game is over and starts each game (a new one without a reload).
 "use strict";
 
 const CLIENT_WIDTH = 640;
@@ -10,7 +10,7 @@ const CLIENT_HEIGHT = 480;
 
 const screenBox = document.getElementById("screen");
 const pictureBox = document.getElementById("picture");
-const canvas = document.getElementById("canvas");
+let canvas = document.getElementById("canvas");  // each game has a canvas of its own
 const bar = document.getElementById("bar");
 const statusLine = document.getElementById("status");
 const fullscreenButton = document.getElementById("fullscreen");
@@ -275,7 +275,7 @@ function toggleFullscreen() {
   canvas.focus();
 }
 
-// ---- The end of a game.
+// ---- The end of a game, and a new one.
 
 // The new-game button takes no input this long, so that a player still
 // hammering away does not start a new game by accident.
@@ -293,11 +293,43 @@ function gameOver(score, bestCombo) {
   }, NEW_GAME_LOCK_MS);
 }
 
+// A game is an instance of the game's module (PpiyakGame, ppiyakkwang.js),
+// made from Module: the first once every script of the page has run, a new
+// one on the new-game button. Its state is then what static construction
+// makes, so a new game starts as the page's first did, in the same page
+// (fullscreen, the offline copy and the loaded files kept). Each game's
+// Module starts with what the page's scripts gave the first one.
 var Module = {
   canvas: canvas,
   ppiyakKeys: [],
   ppiyakGameOver: gameOver,
 };
+let moduleSetup = null;
+
+// A copy of the setup, its arrays too: the runtime empties Module.preRun.
+function moduleFrom(setup) {
+  return Object.fromEntries(Object.entries(setup).map(([name, value]) => [name, Array.isArray(value) ? [...value] : value]));
+}
+
+function startFirstGame() {
+  moduleSetup = moduleFrom(Module);
+  PpiyakGame(Module);
+}
+
+// On a fresh canvas: the last game's module keeps its context and its
+// listeners on the old one, out of the page.
+function startNewGame() {
+  const fresh = canvas.cloneNode(false);
+  canvas.replaceWith(fresh);
+  canvas = fresh;
+  Module = moduleFrom(moduleSetup);
+  Module.canvas = canvas;
+  gameRunning = true;
+  ending.hidden = true;
+  statusLine.textContent = HINTS[handInUse];
+  canvas.focus();
+  PpiyakGame(Module);
+}
 
 window.addEventListener("keydown", onKey, true);
 window.addEventListener("keyup", onKey, true);
@@ -317,7 +349,7 @@ window.addEventListener("mousedown", (event) => {
 });
 fullscreenButton.hidden = !document.fullscreenEnabled;
 fullscreenButton.addEventListener("click", toggleFullscreen);
-newGameButton.addEventListener("click", () => window.location.reload());
+newGameButton.addEventListener("click", startNewGame);
 document.addEventListener("fullscreenchange", layOut);
 window.addEventListener("resize", layOut);
 window.addEventListener("load", () => canvas.focus());
@@ -327,3 +359,4 @@ if ("serviceWorker" in navigator) {
 }
 useHand(window.matchMedia("(pointer: coarse)").matches ? "touch" : "keyboard");
 canvas.focus();
+document.addEventListener("DOMContentLoaded", startFirstGame);

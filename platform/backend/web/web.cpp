@@ -218,7 +218,9 @@ bool OpenSurface(HWND, const char* title, int, int, std::string&) {
     return true;
 }
 
-void CloseSurface(HWND) { JsShowCanvas(0); }
+// The canvas keeps a closed window's last picture: the game is over, and the
+// page shows its end over that picture.
+void CloseSurface(HWND) {}
 
 void ShowSurface(HWND, int showCommand) { JsShowCanvas(showCommand == SW_HIDE ? 0 : 1); }
 

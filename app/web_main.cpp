@@ -1,6 +1,8 @@
-// The entry of the browser build: runs the game's WinMain on the web backend,
-// then hands the page the game's final figures so that it can say the game is
-// over (web/page.js); the last frame stays on the canvas.
+// The browser build's entry: runs the game's WinMain on the web backend, then
+// hands the page the game's final figures (Module.ppiyakGameOver, web/page.js),
+// which says the game is over over its last frame. Every game in the page is
+// an instance of the module of its own, started by the page, so main runs
+// once per game on state just as static construction left it.
 #include <emscripten.h>
 #include <windows.h>
 
