@@ -283,6 +283,7 @@ const NEW_GAME_LOCK_MS = 1000;
 
 function gameOver(score, bestCombo) {
   gameRunning = false;
+  Module.ppiyakGameEnd.abort();
   statusLine.textContent = "게임이 끝났습니다.";
   endingScore.textContent = `점수 ${score}점 · 최고 콤보 ${bestCombo}`;
   newGameButton.disabled = true;
@@ -298,21 +299,26 @@ function gameOver(score, bestCombo) {
 // one on the new-game button. Its state is then what static construction
 // makes, so a new game starts as the page's first did, in the same page
 // (fullscreen, the offline copy and the loaded files kept). Each game's
-// Module starts with what the page's scripts gave the first one.
+// Module has a canvas, a key queue and an end of its own, and what else the
+// page's scripts gave the first one.
 var Module = {
   canvas: canvas,
   ppiyakKeys: [],
+  ppiyakGameEnd: new AbortController(),
   ppiyakGameOver: gameOver,
 };
+const GAME_OWN = ["canvas", "ppiyakKeys", "ppiyakGameEnd"];
 let moduleSetup = null;
 
-// A copy of the setup, its arrays too: the runtime empties Module.preRun.
-function moduleFrom(setup) {
-  return Object.fromEntries(Object.entries(setup).map(([name, value]) => [name, Array.isArray(value) ? [...value] : value]));
+// Module's setup from the page's scripts, arrays copied (the runtime empties
+// Module.preRun); none of a game's own, which would keep that game alive.
+function copySetup(from) {
+  return Object.fromEntries(Object.entries(from).filter(([name]) => !GAME_OWN.includes(name))
+    .map(([name, value]) => [name, Array.isArray(value) ? [...value] : value]));
 }
 
 function startFirstGame() {
-  moduleSetup = moduleFrom(Module);
+  moduleSetup = copySetup(Module);
   PpiyakGame(Module);
 }
 
@@ -322,8 +328,7 @@ function startNewGame() {
   const fresh = canvas.cloneNode(false);
   canvas.replaceWith(fresh);
   canvas = fresh;
-  Module = moduleFrom(moduleSetup);
-  Module.canvas = canvas;
+  Module = Object.assign(copySetup(moduleSetup), { canvas, ppiyakKeys: [], ppiyakGameEnd: new AbortController() });
   gameRunning = true;
   ending.hidden = true;
   statusLine.textContent = HINTS[handInUse];

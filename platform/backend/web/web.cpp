@@ -30,7 +30,9 @@ void JsShowPicture();
 }
 
 // The page's side. A queued key is vk | down << 8 | repeat << 9, or
-// vk | 1 << 10 for a key let go because the page lost the focus.
+// vk | 1 << 10 for a key let go because the page lost the focus. The page
+// aborts Module.ppiyakGameEnd once the game is over: the backend's listener
+// and message channel go with it, and nothing of the page holds the module.
 
 EM_JS(void, JsShowCanvas, (int visible), { Module.canvas.style.visibility = visible ? "visible" : "hidden"; });
 
@@ -62,6 +64,7 @@ EM_JS(void, JsRecordFrameWork, (double ms), {
 EM_ASYNC_JS(void, JsSleep, (int ms), {
     if (!Module.ppiyakWake) {
         var channel = new MessageChannel();
+        Module.ppiyakGameEnd.signal.addEventListener("abort", function() { channel.port1.close(); });
         var waiting = [];
         var depth = 0;  // the nesting of the timer whose callback runs, 0 in a message
         channel.port1.onmessage = function() {
@@ -110,7 +113,7 @@ EM_JS(double, JsClock, (), {
                 Module.ppiyakOnShown = null;
                 if (resume) resume();
             }
-        });
+        }, { signal: Module.ppiyakGameEnd.signal });
         Module.ppiyakHiddenSoFar = function() { return hiddenMs + (hiddenAt >= 0 ? performance.now() - hiddenAt : 0); };
     }
     return performance.now() - Module.ppiyakHiddenSoFar();
