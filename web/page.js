@@ -283,6 +283,8 @@ const NEW_GAME_LOCK_MS = 1000;
 
 function gameOver(score, bestCombo) {
   gameRunning = false;
+  // The game's module is done: what it hooked into the page goes, so that
+  // nothing keeps it once the next game starts.
   Module.ppiyakGameEnd.abort();
   statusLine.textContent = "게임이 끝났습니다.";
   endingScore.textContent = `점수 ${score}점 · 최고 콤보 ${bestCombo}`;

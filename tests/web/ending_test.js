@@ -62,8 +62,8 @@ describe("the end of a game", () => {
     assert.ok(await waitForGameFrame(page, 5000), "no new game after the button");
     assert.deepEqual(await page.evaluate(() => ({ endingHidden: document.getElementById("ending").hidden,
                                                   inFullscreen: document.fullscreenElement !== null,
-                                                  sameGame: window.sameGame === true })),
-                     { endingHidden: true, inFullscreen: true, sameGame: true });
+                                                  samePage: window.sameGame === true })),
+                     { endingHidden: true, inFullscreen: true, samePage: true });
     await page.close();
   });
 
