@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "user/menu_mode.h"
-#include "user/system_input.h"
+#include "user/message_queue.h"
 #include "user/window_table.h"
 
 using namespace platform;
@@ -33,7 +33,7 @@ void PaintBackground(HWND handle) {
 }  // namespace
 
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (KeyMessageOpensMenu(message, wParam, lParam)) {
+    if (message == WM_SYSKEYUP && TakenKeyOpensMenu(window, message, wParam, lParam)) {
         SendToWindow(window, WM_SYSCOMMAND, SC_KEYMENU, 0);
         return 0;
     }

@@ -1,8 +1,8 @@
 // Menu mode: messages are taken from the queue as usual, keys and clicks go
 // to the menu (which the window does not have, so they do nothing but end it),
-// and everything else reaches the window. A key that ends the menu is the
-// menu's to its release: the window sees neither its press nor its release,
-// so the release of an Alt that leaves the menu cannot ask for it again.
+// and everything else reaches the window. The press of the key that ends the
+// menu is the menu's; its release reaches the window, as on Windows (Esc's
+// WM_KEYUP, Alt's or F10's WM_SYSKEYUP), but asks for no menu again.
 #include "user/menu_mode.h"
 
 #include "user/message_queue.h"
@@ -14,8 +14,6 @@ namespace {
 bool IsKeyboardMessage(UINT message) { return message >= WM_KEYDOWN && message <= WM_SYSCHAR; }
 
 bool IsKeyPress(const MSG& msg) { return msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN; }
-
-bool IsKeyRelease(const MSG& msg) { return msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP; }
 
 bool KeyLeavesMenu(const MSG& msg) {
     return IsKeyPress(msg) && (msg.wParam == VK_ESCAPE || msg.wParam == VK_MENU || msg.wParam == VK_F10);
@@ -29,7 +27,6 @@ bool ClickLeavesMenu(const MSG& msg) {
 
 void RunMenuMode(HWND window) {
     MSG msg;
-    WPARAM leavingKey = 0;  // the key that ended the menu, until its release
     while (LookupWindow(window) != nullptr) {
         if (!GetMessageA(&msg, nullptr, 0, 0)) {
             // The quit is the caller's: put it back for its own loop.
@@ -38,13 +35,11 @@ void RunMenuMode(HWND window) {
         }
         // GetMessageA's answer when nothing can ever arrive (headless).
         if (msg.message == WM_NULL && msg.hwnd == nullptr) return;
-        if (leavingKey != 0) {
-            if (IsKeyRelease(msg) && msg.wParam == leavingKey) return;
-        } else if (KeyLeavesMenu(msg)) {
-            leavingKey = msg.wParam;
-        } else if (ClickLeavesMenu(msg)) {
+        if (KeyLeavesMenu(msg)) {
+            KeepMenuClosedOnRelease(msg.wParam);
             return;
         }
+        if (ClickLeavesMenu(msg)) return;
         if (!IsKeyboardMessage(msg.message)) DispatchMessageA(&msg);
     }
 }

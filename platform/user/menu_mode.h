@@ -8,7 +8,7 @@
 
 namespace platform {
 
-// Returns once Esc, Alt or F10 is pressed and released, a mouse button goes down, a quit
+// Returns once Esc, Alt or F10 is pressed, a mouse button goes down, a quit
 // message comes, the window is gone, or no input can arrive any more.
 void RunMenuMode(HWND window);
 

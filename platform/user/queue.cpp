@@ -13,20 +13,39 @@
 namespace platform {
 namespace {
 
+// A message and whether it asks for the menu once taken.
+struct QueuedMessage {
+    MSG msg;
+    bool opensMenu;
+};
+
 // Input and the layer's own messages, in arrival order; and the messages
 // posted by TranslateMessage, which as on Windows are taken before any input
 // (there input waits in a queue of its own), in the order they were posted.
-std::deque<MSG> Queue;
-std::deque<MSG> Posted;
+std::deque<QueuedMessage> Queue;
+std::deque<QueuedMessage> Posted;
 // Keys down as of the key messages taken so far, as GetKeyState sees them:
 // a character depends on the Shift state of its own moment, not of the
 // newest input.
 std::bitset<256> KeysTaken;
+// The last message taken when it was marked as asking for the menu (message
+// 0 otherwise), and the key whose next release asks for none.
+MSG MenuKeyTaken = {};
+WPARAM KeyThatEndedMenu = 0;
 
-void NoteTaken(const MSG& msg) {
+bool IsKeyRelease(UINT message) { return message == WM_KEYUP || message == WM_SYSKEYUP; }
+
+void NoteTaken(const QueuedMessage& taken) {
+    const MSG& msg = taken.msg;
+    bool opensMenu = taken.opensMenu;
+    if (IsKeyRelease(msg.message) && KeyThatEndedMenu != 0 && msg.wParam == KeyThatEndedMenu) {
+        KeyThatEndedMenu = 0;
+        opensMenu = false;
+    }
+    MenuKeyTaken = opensMenu ? msg : MSG{};
     if (msg.wParam > 255) return;
     if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) KeysTaken[msg.wParam] = true;
-    if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) KeysTaken[msg.wParam] = false;
+    if (IsKeyRelease(msg.message)) KeysTaken[msg.wParam] = false;
 }
 
 bool Matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
@@ -45,10 +64,11 @@ MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // The first message of one queue that passes the filter.
-bool FindIn(std::deque<MSG>& queue, LPMSG out, HWND window, UINT filterMin, UINT filterMax, bool remove) {
+bool FindIn(std::deque<QueuedMessage>& queue, LPMSG out, HWND window, UINT filterMin, UINT filterMax,
+            bool remove) {
     for (auto it = queue.begin(); it != queue.end(); ++it) {
-        if (!Matches(*it, window, filterMin, filterMax)) continue;
-        *out = *it;
+        if (!Matches(it->msg, window, filterMin, filterMax)) continue;
+        *out = it->msg;
         if (remove) {
             NoteTaken(*it);
             queue.erase(it);
@@ -89,20 +109,34 @@ int CharacterOf(WPARAM virtualKey, bool shift) {
 
 }  // namespace
 
-void PostToQueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    Queue.push_back(MakeMessage(window, message, wParam, lParam));
+void PostToQueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool opensMenu) {
+    Queue.push_back({MakeMessage(window, message, wParam, lParam), opensMenu});
 }
+
+bool TakenKeyOpensMenu(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const MSG& taken = MenuKeyTaken;
+    if (taken.message == 0 || taken.hwnd != window || taken.message != message || taken.wParam != wParam ||
+        taken.lParam != lParam) {
+        return false;
+    }
+    MenuKeyTaken = MSG{};
+    return true;
+}
+
+void KeepMenuClosedOnRelease(WPARAM virtualKey) { KeyThatEndedMenu = virtualKey; }
 
 void ResetQueue() {
     Queue.clear();
     Posted.clear();
     KeysTaken.reset();
+    MenuKeyTaken = MSG{};
+    KeyThatEndedMenu = 0;
 }
 
 void ForgetQueuedMessages(HWND window) {
-    for (std::deque<MSG>* queue : {&Queue, &Posted}) {
+    for (std::deque<QueuedMessage>* queue : {&Queue, &Posted}) {
         for (auto it = queue->begin(); it != queue->end();) {
-            it = it->hwnd == window ? queue->erase(it) : it + 1;
+            it = it->msg.hwnd == window ? queue->erase(it) : it + 1;
         }
     }
 }
@@ -139,7 +173,7 @@ BOOL WINAPI TranslateMessage(const MSG* msg) {
     int character = CharacterOf(msg->wParam, KeysTaken[VK_SHIFT]);
     // Posted: taken behind the characters posted before it, ahead of later input.
     if (character != 0) {
-        Posted.push_back(MakeMessage(msg->hwnd, system ? WM_SYSCHAR : WM_CHAR, WPARAM(character), msg->lParam));
+        Posted.push_back({MakeMessage(msg->hwnd, system ? WM_SYSCHAR : WM_CHAR, WPARAM(character), msg->lParam), false});
     }
     return TRUE;
 }

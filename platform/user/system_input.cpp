@@ -16,15 +16,13 @@ namespace platform {
 namespace {
 
 // Bits of a key message's lParam: the repeat count in the low word, then
-// whether Alt is held, whether the key was already down, and key-up.
+// whether the key is one of the keyboard's extended keys, whether Alt is
+// held, whether the key was already down, and key-up.
 constexpr uint32_t KEY_REPEAT_ONE = 1u;
+constexpr uint32_t KEY_EXTENDED = 1u << 24;
 constexpr uint32_t KEY_ALT_HELD = 1u << 29;
 constexpr uint32_t KEY_WAS_DOWN = 1u << 30;
 constexpr uint32_t KEY_RELEASED = 1u << 31;
-// A bit Windows leaves reserved, the layer's own: set on the release of an
-// Alt or F10 that was a lone tap when it was delivered. The decision travels
-// with the message, so no count kept beside the queue can drift from it.
-constexpr uint32_t KEY_LONE_TAP = 1u << 28;
 
 // wParam of the mouse messages: which buttons are held.
 constexpr WPARAM LEFT_BUTTON_HELD = 0x0001;
@@ -38,8 +36,8 @@ struct SystemInputState {
     int mouseX = 0;
     int mouseY = 0;
     WPARAM buttons = 0;
-    // The Alt or F10 pressed with no other key pressed since: its release is
-    // a lone tap. 0 when there is none.
+    // The Alt or F10 pressed with no event of another key since: its release
+    // is a lone tap. 0 when there is none.
     int loneMenuKey = 0;
 };
 SystemInputState Input;
@@ -48,6 +46,19 @@ bool IsMenuKey(int virtualKey) { return virtualKey == VK_MENU || virtualKey == V
 
 bool IsKeyCode(int virtualKey) { return virtualKey > 0 && virtualKey <= 255; }
 
+// The arrows and the block above them, keypad divide and Num Lock: keys of
+// their own on a full keyboard, which Windows marks as extended.
+bool IsExtendedKey(int virtualKey) {
+    switch (virtualKey) {
+    case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN:
+    case VK_INSERT: case VK_DELETE: case VK_HOME: case VK_END: case VK_PRIOR: case VK_NEXT:
+    case VK_DIVIDE: case VK_NUMLOCK:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool HeldByAHand(int virtualKey) {
     for (const auto& hand : Input.hands) {
         if (hand.second[virtualKey]) return true;
@@ -55,9 +66,9 @@ bool HeldByAHand(int virtualKey) {
     return false;
 }
 
-void PostToInputWindow(UINT message, WPARAM wParam, LPARAM lParam) {
+void PostToInputWindow(UINT message, WPARAM wParam, LPARAM lParam, bool opensMenu = false) {
     Window* window = InputWindow();
-    if (window != nullptr) PostToQueue(window->handle, message, wParam, lParam);
+    if (window != nullptr) PostToQueue(window->handle, message, wParam, lParam, opensMenu);
 }
 
 LPARAM MousePosition() {
@@ -67,24 +78,29 @@ LPARAM MousePosition() {
 // One key message, as Windows builds it from the key's state before and after.
 void PostKey(int virtualKey, bool down, bool repeat) {
     bool wasDown = Input.keyHeld[virtualKey];
-    if (down && !wasDown && !repeat) Input.loneMenuKey = IsMenuKey(virtualKey) ? virtualKey : 0;
-    if (down) Input.keyHeld[virtualKey] = true;
-    // Alt itself counts while it goes down and up, as on Windows.
+    // Any event of another key, a release too, between a menu key's press
+    // and its release makes it no lone tap; its own repeats do not.
+    if (virtualKey != Input.loneMenuKey) Input.loneMenuKey = 0;
+    if (down && !wasDown && !repeat && IsMenuKey(virtualKey)) Input.loneMenuKey = virtualKey;
+    bool loneTap = !down && virtualKey == Input.loneMenuKey;
+    if (loneTap) Input.loneMenuKey = 0;
+    Input.keyHeld[virtualKey] = down;
+    // Alt as it is after this key's change: held while it goes down, not while it goes up.
     bool alt = Input.keyHeld[VK_MENU];
-    if (!down) Input.keyHeld[virtualKey] = false;
 
     uint32_t bits = KEY_REPEAT_ONE;
+    if (IsExtendedKey(virtualKey)) bits |= KEY_EXTENDED;
     if (alt) bits |= KEY_ALT_HELD;
     if (wasDown || repeat || !down) bits |= KEY_WAS_DOWN;
     if (!down) bits |= KEY_RELEASED;
-    if (!down && virtualKey == Input.loneMenuKey) {
-        bits |= KEY_LONE_TAP;
-        Input.loneMenuKey = 0;
-    }
-    // F10 is a system key of its own: it asks for the menu as Alt does.
-    bool system = alt || virtualKey == VK_F10;
+    // F10 is a system key of its own. Alt's release is one only after a lone
+    // tap: once another key came between, it is a plain key-up.
+    bool system = virtualKey == VK_F10 || (virtualKey == VK_MENU ? down || loneTap : alt);
     UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    PostToInputWindow(message, WPARAM(virtualKey), LPARAM(bits));
+    // Whether the release asks for the menu travels beside the message in the
+    // queue, decided now: no count kept beside the queue can drift from it,
+    // and lParam keeps only the bits Windows gives.
+    PostToInputWindow(message, WPARAM(virtualKey), LPARAM(bits), loneTap);
 }
 
 }  // namespace
@@ -148,10 +164,6 @@ void DeliverMouseButton(int button, bool down) {
 void DeliverCloseButton() { PostToInputWindow(WM_SYSCOMMAND, SC_CLOSE, MousePosition()); }
 
 void NoteKeyKeptByBackend() { Input.loneMenuKey = 0; }
-
-bool KeyMessageOpensMenu(UINT message, WPARAM virtualKey, LPARAM lParam) {
-    return message == WM_SYSKEYUP && IsMenuKey(int(virtualKey)) && (uint32_t(lParam) & KEY_LONE_TAP) != 0;
-}
 
 void ResetSystemInput() { Input = SystemInputState(); }
 

@@ -1,7 +1,9 @@
 // Keyboard, pad, mouse and close-button input turned into window messages, the
 // one path for the backends and for the tests' Inject* calls
 // (user/system_input.cpp). Tracks Shift, Ctrl and Alt: with Alt held, and for
-// F10, keys come as WM_SYSKEYDOWN/WM_SYSKEYUP. DefWindowProcA asks here whether a key opens the menu.
+// F10, keys come as WM_SYSKEYDOWN/WM_SYSKEYUP; the release of a lone Alt or F10
+// (no other key's event between its press and release) is queued marked as
+// asking for the menu, which DefWindowProcA reads from the queue.
 #ifndef PPIYAK_PLATFORM_SYSTEM_INPUT_H
 #define PPIYAK_PLATFORM_SYSTEM_INPUT_H
 
@@ -28,11 +30,6 @@ void DeliverMouseButton(int button, bool down);
 void DeliverCloseButton();
 // A key the backend keeps for itself: no message reaches the window, but Alt released after it is no lone tap.
 void NoteKeyKeptByBackend();
-
-// True for a key message that asks for the menu: the release of a lone Alt
-// or F10 (pressed and released with no other key pressed between), as it was
-// when the key was delivered; the message carries that itself.
-bool KeyMessageOpensMenu(UINT message, WPARAM virtualKey, LPARAM lParam);
 
 // Every key up, no hand holding any, the mouse at (0, 0) with no button held.
 void ResetSystemInput();

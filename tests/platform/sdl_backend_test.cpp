@@ -191,7 +191,8 @@ TEST_F(SdlBackendTest, RepeatAndAltBecomeWhatWindowsSends) {
     PushKey(SDLK_x, true);
     PushKey(SDLK_x, false);
     PushKey(SDLK_LALT, false);
-    const UINT expected[] = {WM_KEYDOWN, WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSKEYUP};
+    // Alt let go after Alt+X is a plain key-up, as on Windows.
+    const UINT expected[] = {WM_KEYDOWN, WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_KEYUP};
     for (UINT message : expected) EXPECT_EQ(Take().message, message);
 }
 
@@ -472,23 +473,25 @@ TEST_F(SdlBackendTest, ExposureAfterAFullscreenSwitchPaintsNothingWhite) {
 }
 
 // Alt+Tab away: SDL lets go of the keys it saw held, then reports the focus
-// lost. That release of Alt is no lone tap; a tap after it is.
+// lost. That release of Alt is no lone tap (a plain key-up); a tap after it is.
 TEST_F(SdlBackendTest, AltLetGoAsTheFocusGoesAsksForNoMenu) {
     PushKey(SDLK_LALT, true, false, KMOD_LALT);
     PushKey(SDLK_LALT, false);
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     PumpAll();
     ASSERT_EQ(ReceivedMessages().size(), 2u);
-    EXPECT_EQ(ReceivedMessages()[1].message, static_cast<UINT>(WM_SYSKEYUP));
+    EXPECT_EQ(ReceivedMessages()[1].message, static_cast<UINT>(WM_KEYUP));
     PushKey(SDLK_LALT, true, false, KMOD_LALT);
     PushKey(SDLK_LALT, false);
-    // Esc, pressed and released, leaves the menu the tap enters.
+    // Esc leaves the menu the tap enters; its release reaches the window.
     PushKey(SDLK_ESCAPE, true);
     PushKey(SDLK_ESCAPE, false);
     PumpAll();
-    ASSERT_EQ(ReceivedMessages().size(), 5u);
+    ASSERT_EQ(ReceivedMessages().size(), 6u);
     EXPECT_EQ(ReceivedMessages()[4].message, static_cast<UINT>(WM_SYSCOMMAND));
     EXPECT_EQ(ReceivedMessages()[4].wParam, WPARAM(SC_KEYMENU));
+    EXPECT_EQ(ReceivedMessages()[5].message, static_cast<UINT>(WM_KEYUP));
+    EXPECT_EQ(ReceivedMessages()[5].wParam, WPARAM(VK_ESCAPE));
 }
 
 // Blits a width x height block of one colour into the window at (x, y) and
@@ -672,18 +675,20 @@ void ExpectKeys(const std::vector<Received>& got, const std::vector<PadKey>& exp
 struct PadButtonCase {
     SDL_GameControllerButton button;
     int virtualKey;
+    bool extended;  // the arrows are extended keys on the keyboard
 };
 
 // Windows' lParam bits, as the keyboard's keys carry them.
 constexpr LPARAM KEY_PRESSED_BITS = 1;
 constexpr LPARAM KEY_RELEASED_BITS = 1 | (LPARAM(1) << 30) | LPARAM(uint32_t(1) << 31);
+constexpr LPARAM KEY_EXTENDED_BIT = LPARAM(1) << 24;
 
 TEST_F(SdlPadTest, DpadIsTheArrowsAndFaceButtonsAreTheSpaceBar) {
     const PadButtonCase cases[] = {
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, VK_LEFT}, {SDL_CONTROLLER_BUTTON_DPAD_UP, VK_UP},
-        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, VK_RIGHT}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, VK_DOWN},
-        {SDL_CONTROLLER_BUTTON_A, VK_SPACE}, {SDL_CONTROLLER_BUTTON_B, VK_SPACE},
-        {SDL_CONTROLLER_BUTTON_X, VK_SPACE}, {SDL_CONTROLLER_BUTTON_Y, VK_SPACE},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, VK_LEFT, true}, {SDL_CONTROLLER_BUTTON_DPAD_UP, VK_UP, true},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, VK_RIGHT, true}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, VK_DOWN, true},
+        {SDL_CONTROLLER_BUTTON_A, VK_SPACE, false}, {SDL_CONTROLLER_BUTTON_B, VK_SPACE, false},
+        {SDL_CONTROLLER_BUTTON_X, VK_SPACE, false}, {SDL_CONTROLLER_BUTTON_Y, VK_SPACE, false},
     };
     for (const PadButtonCase& c : cases) {
         const std::string name = SDL_GameControllerGetStringForButton(c.button);
@@ -693,8 +698,9 @@ TEST_F(SdlPadTest, DpadIsTheArrowsAndFaceButtonsAreTheSpaceBar) {
         const std::vector<Received> keys = Keys();
         ExpectKeys(keys, {{WM_KEYDOWN, WPARAM(c.virtualKey)}, {WM_KEYUP, WPARAM(c.virtualKey)}}, name);
         if (keys.size() != 2) continue;
-        EXPECT_EQ(keys[0].lParam, KEY_PRESSED_BITS) << name;
-        EXPECT_EQ(keys[1].lParam, KEY_RELEASED_BITS) << name;
+        const LPARAM extended = c.extended ? KEY_EXTENDED_BIT : 0;
+        EXPECT_EQ(keys[0].lParam, KEY_PRESSED_BITS | extended) << name;
+        EXPECT_EQ(keys[1].lParam, KEY_RELEASED_BITS | extended) << name;
     }
     ReceivedMessages().clear();
     Button(SDL_CONTROLLER_BUTTON_A, true);

@@ -110,7 +110,7 @@ const SequenceCase SEQUENCES[] = {
      {{WM_SYSKEYDOWN, VK_MENU},
       {WM_SYSKEYDOWN, VK_UP},
       {WM_SYSKEYUP, VK_UP},
-      {WM_SYSKEYUP, VK_MENU},
+      {WM_KEYUP, VK_MENU},
       {WM_KEYDOWN, VK_UP}}},
     {"AltLetterGivesSystemChar",
      [] {
@@ -119,7 +119,7 @@ const SequenceCase SEQUENCES[] = {
      },
      {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, 'Q'}, {WM_SYSCHAR, 'q'}}},
     // A lone tap of Alt or F10 asks for the menu, and the menu mode that the
-    // default processing then enters takes every key until Esc.
+    // default processing then enters takes every key until Esc, Alt or F10.
     {"LoneAltTapAsksForTheMenu",
      [] {
          InjectKey(VK_MENU, true);
@@ -133,6 +133,7 @@ const SequenceCase SEQUENCES[] = {
          InjectKey(VK_F10, false);
      },
      {{WM_SYSKEYDOWN, VK_F10}, {WM_SYSKEYUP, VK_F10}, {WM_SYSCOMMAND, SC_KEYMENU}}},
+    // Alt let go after another key is a plain key-up, as on Windows.
     {"AltWithAnotherKeyAsksForNoMenu",
      [] {
          InjectKey(VK_MENU, true);
@@ -146,24 +147,31 @@ const SequenceCase SEQUENCES[] = {
      {{WM_SYSKEYDOWN, VK_MENU},
       {WM_SYSKEYDOWN, VK_SHIFT},
       {WM_SYSKEYUP, VK_SHIFT},
-      {WM_SYSKEYUP, VK_MENU},
+      {WM_KEYUP, VK_MENU},
       {WM_SYSKEYDOWN, VK_F10},
       {WM_KEYDOWN, VK_LEFT},
       {WM_SYSKEYUP, VK_F10}}},
-    // The menu takes every key until Esc, and Esc's release with it.
-    {"MenuModeTakesKeysUntilEscapeIsReleased",
+    // The menu takes every key, releases too, until Esc goes down; Esc's
+    // release reaches the window.
+    {"MenuModeTakesKeysUntilEscapeGoesDown",
      [] {
          InjectKey(VK_MENU, true);
          InjectKey(VK_MENU, false);
          InjectKey(VK_RIGHT, true);
          InjectKey(VK_RIGHT, false);
+         InjectKey('X', true);
+         InjectKey('X', false);
          InjectKey(VK_ESCAPE, true);
          InjectKey(VK_ESCAPE, false);
          InjectKey(VK_UP, true);
      },
-     {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYUP, VK_MENU}, {WM_SYSCOMMAND, SC_KEYMENU}, {WM_KEYDOWN, VK_UP}}},
-    // A tap of Alt leaves the menu; its release is the menu's too, so it
-    // cannot ask for the menu again.
+     {{WM_SYSKEYDOWN, VK_MENU},
+      {WM_SYSKEYUP, VK_MENU},
+      {WM_SYSCOMMAND, SC_KEYMENU},
+      {WM_KEYUP, VK_ESCAPE},
+      {WM_KEYDOWN, VK_UP}}},
+    // A tap of Alt leaves the menu; its release reaches the window and does
+    // not ask for the menu again, but the tap after it does.
     {"AltTapThatLeavesTheMenuDoesNotEnterItAgain",
      [] {
          InjectKey(VK_MENU, true);
@@ -171,8 +179,37 @@ const SequenceCase SEQUENCES[] = {
          InjectKey(VK_MENU, true);
          InjectKey(VK_MENU, false);
          InjectKey(VK_LEFT, true);
+         InjectKey(VK_LEFT, false);
+         InjectKey(VK_MENU, true);
+         InjectKey(VK_MENU, false);
+         InjectKey(VK_ESCAPE, true);
      },
-     {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYUP, VK_MENU}, {WM_SYSCOMMAND, SC_KEYMENU}, {WM_KEYDOWN, VK_LEFT}}},
+     {{WM_SYSKEYDOWN, VK_MENU},
+      {WM_SYSKEYUP, VK_MENU},
+      {WM_SYSCOMMAND, SC_KEYMENU},
+      {WM_SYSKEYUP, VK_MENU},
+      {WM_KEYDOWN, VK_LEFT},
+      {WM_KEYUP, VK_LEFT},
+      {WM_SYSKEYDOWN, VK_MENU},
+      {WM_SYSKEYUP, VK_MENU},
+      {WM_SYSCOMMAND, SC_KEYMENU}}},
+    // The release of the key that left the menu may come before the window
+    // has taken anything: it still asks for no menu.
+    {"F10ThatLeavesTheMenuWhileAltIsHeldDoesNotEnterItAgain",
+     [] {
+         InjectKey(VK_F10, true);
+         InjectKey(VK_F10, false);
+         InjectKey(VK_F10, true);
+         InjectKey(VK_MENU, true);
+         InjectKey(VK_F10, false);
+         InjectKey(VK_MENU, false);
+     },
+     {{WM_SYSKEYDOWN, VK_F10},
+      {WM_SYSKEYUP, VK_F10},
+      {WM_SYSCOMMAND, SC_KEYMENU},
+      {WM_SYSKEYDOWN, VK_MENU},
+      {WM_SYSKEYUP, VK_F10},
+      {WM_KEYUP, VK_MENU}}},
     // Alt+Tab away: the system lets go of Alt as the focus goes.
     {"AltLetGoByLosingTheFocusIsNoLoneTap",
      [] {
@@ -181,7 +218,7 @@ const SequenceCase SEQUENCES[] = {
          InjectKey(VK_F10, true);
          InjectKey(VK_F10, false);
      },
-     {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYUP, VK_MENU}, {WM_SYSKEYDOWN, VK_F10}, {WM_SYSKEYUP, VK_F10},
+     {{WM_SYSKEYDOWN, VK_MENU}, {WM_KEYUP, VK_MENU}, {WM_SYSKEYDOWN, VK_F10}, {WM_SYSKEYUP, VK_F10},
       {WM_SYSCOMMAND, SC_KEYMENU}}},
     // Alt+Enter kept by the backend for itself: only Alt's messages arrive.
     {"KeyKeptByTheBackendSpoilsTheLoneAlt",
@@ -190,7 +227,7 @@ const SequenceCase SEQUENCES[] = {
          platform::NoteKeyKeptByBackend();
          InjectKey(VK_MENU, false);
      },
-     {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYUP, VK_MENU}}},
+     {{WM_SYSKEYDOWN, VK_MENU}, {WM_KEYUP, VK_MENU}}},
     {"KeyKeptBeforeAltLeavesTheNextTapLone",
      [] {
          InjectKey(VK_MENU, true);
@@ -201,7 +238,7 @@ const SequenceCase SEQUENCES[] = {
          InjectKey(VK_MENU, false);
      },
      {{WM_SYSKEYDOWN, VK_MENU},
-      {WM_SYSKEYUP, VK_MENU},
+      {WM_KEYUP, VK_MENU},
       {WM_SYSKEYDOWN, VK_MENU},
       {WM_SYSKEYUP, VK_MENU},
       {WM_SYSCOMMAND, SC_KEYMENU}}},
@@ -252,7 +289,7 @@ const SequenceCase SEQUENCES[] = {
          InjectKey(VK_MENU, false);
      },
      {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, VK_SPACE}, {WM_SYSCHAR, ' '}, {WM_SYSKEYUP, VK_SPACE},
-      {WM_SYSKEYUP, VK_MENU}}},
+      {WM_KEYUP, VK_MENU}}},
     {"AutoRepeatSendsKeyDownAgain",
      [] {
          InjectKey(VK_RIGHT, true);
