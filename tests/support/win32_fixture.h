@@ -14,6 +14,15 @@
 void StartWin32Test();
 void EndWin32Test();
 
+// A key of the keyboard going down or up, as the player types it: on our
+// layer through its input path, on Windows through SendInput (the arrows and
+// the block above them as the extended keys a full keyboard has). The window
+// that FocusForTyping named gets it; TypedInputArrived returns once it waits
+// in the queue.
+void FocusForTyping(HWND window);
+void TypeKey(int virtualKey, bool down);
+void TypedInputArrived();
+
 // The pixels of the bitmap selected into a memory DC: 0x00RRGGBB, top row
 // first, width * height of them.
 std::vector<uint32_t> BitmapPixels(HDC dc);

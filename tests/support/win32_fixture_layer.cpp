@@ -11,6 +11,11 @@ void StartWin32Test() {
 
 void EndWin32Test() { platform::ResetForTest(); }
 
+// The layer gives input to its newest window, and queues it at once.
+void FocusForTyping(HWND) {}
+void TypeKey(int virtualKey, bool down) { platform::InjectKey(virtualKey, down); }
+void TypedInputArrived() {}
+
 std::vector<uint32_t> BitmapPixels(HDC dc) {
     platform::Picture* picture = platform::TargetPicture(platform::LookupDC(dc));
     return picture == nullptr ? std::vector<uint32_t>() : picture->pixels;

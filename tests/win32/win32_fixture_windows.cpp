@@ -37,6 +37,37 @@ bool Describe(HDC dc, HBITMAP* bitmap, BITMAPINFO* info) {
 void StartWin32Test() { Clean(); }
 void EndWin32Test() { Clean(); }
 
+void FocusForTyping(HWND window) {
+    SetForegroundWindow(window);
+    SetFocus(window);
+}
+
+void TypeKey(int virtualKey, bool down) {
+    bool extended = false;
+    switch (virtualKey) {
+    case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN:
+    case VK_INSERT: case VK_DELETE: case VK_HOME: case VK_END: case VK_PRIOR: case VK_NEXT:
+        extended = true;
+        break;
+    default:
+        break;
+    }
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = WORD(virtualKey);
+    input.ki.wScan = WORD(MapVirtualKeyA(UINT(virtualKey), MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = (down ? 0 : KEYEVENTF_KEYUP) | (extended ? KEYEVENTF_EXTENDEDKEY : 0);
+    SendInput(1, &input, sizeof input);
+}
+
+// The system takes injected input through its own server: a short wait,
+// then whatever has arrived is there.
+void TypedInputArrived() {
+    MSG msg;
+    for (int i = 0; i < 10 && !PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE); ++i) Sleep(10);
+    Sleep(50);
+}
+
 std::vector<uint32_t> BitmapPixels(HDC dc) {
     HBITMAP bitmap;
     BITMAPINFO info;
