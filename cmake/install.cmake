@@ -21,7 +21,6 @@ else()
   set(PPIYAK_LAUNCHER_INSTALL_DIR ${CMAKE_INSTALL_BINDIR})
   set(PPIYAK_ART_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/ppiyakkwang)
 endif()
-set(PPIYAK_ART_FULL_DIR ${CMAKE_INSTALL_PREFIX}/${PPIYAK_ART_INSTALL_DIR})
 # The AppStream component id, which also names its file.
 set(PPIYAK_APPSTREAM_ID example.c_seed_ca3d5a8e.ppiyakkwang)
 
@@ -29,9 +28,8 @@ set(PPIYAK_APPSTREAM_ID example.c_seed_ca3d5a8e.ppiyakkwang)
 file(RELATIVE_PATH LAUNCHER_TO_GAME /${PPIYAK_LAUNCHER_INSTALL_DIR} /${PPIYAK_GAME_INSTALL_DIR}/ppiyakkwang)
 file(RELATIVE_PATH LAUNCHER_TO_ART /${PPIYAK_LAUNCHER_INSTALL_DIR} /${PPIYAK_ART_INSTALL_DIR})
 configure_file(${PROJECT_SOURCE_DIR}/packaging/ppiyakkwang.in ${PROJECT_BINARY_DIR}/packaging/ppiyakkwang @ONLY)
-configure_file(${PROJECT_SOURCE_DIR}/packaging/ppiyakkwang.6.in ${PROJECT_BINARY_DIR}/packaging/plain/ppiyakkwang.6 @ONLY)
 
-# The manual page and the changelog go compressed as Debian has them: gzip -9
+# The changelog and the manual page go compressed as Debian has them: gzip -9
 # with no name or time in the header, so every build gives the same bytes.
 function(ppiyak_gzip source output)
   get_filename_component(name ${output} NAME_WLE)
@@ -42,11 +40,9 @@ function(ppiyak_gzip source output)
     DEPENDS ${source}
     VERBATIM)
 endfunction()
-set(PPIYAK_MANUAL_GZ ${PROJECT_BINARY_DIR}/packaging/ppiyakkwang.6.gz)
 set(PPIYAK_CHANGELOG_GZ ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
-ppiyak_gzip(${PROJECT_BINARY_DIR}/packaging/plain/ppiyakkwang.6 ${PPIYAK_MANUAL_GZ})
 ppiyak_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog ${PPIYAK_CHANGELOG_GZ})
-add_custom_target(ppiyak_package_docs ALL DEPENDS ${PPIYAK_MANUAL_GZ} ${PPIYAK_CHANGELOG_GZ})
+add_custom_target(ppiyak_package_docs ALL DEPENDS ${PPIYAK_CHANGELOG_GZ})
 
 install(TARGETS ppiyakkwang RUNTIME DESTINATION ${PPIYAK_GAME_INSTALL_DIR})
 # A stripped install (CPack's) also drops the compiler's notes, as dh_strip does.
@@ -62,7 +58,16 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/ppiyakkwang.desktop DESTINATION ${
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${PPIYAK_APPSTREAM_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${PPIYAK_ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
-install(FILES ${PPIYAK_MANUAL_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The manual page names the art folder under the prefix it goes to, which
+# `cmake --install --prefix` can change after configuring: it is made as it
+# is installed.
+set(PPIYAK_MANUAL ${PROJECT_BINARY_DIR}/packaging/manual/ppiyakkwang.6)
+install(CODE "
+  set(PROJECT_VERSION ${PROJECT_VERSION})
+  set(PPIYAK_ART_FULL_DIR \"\${CMAKE_INSTALL_PREFIX}/${PPIYAK_ART_INSTALL_DIR}\")
+  configure_file(\"${PROJECT_SOURCE_DIR}/packaging/ppiyakkwang.6.in\" \"${PPIYAK_MANUAL}\" @ONLY)
+  execute_process(COMMAND gzip -9nf \"${PPIYAK_MANUAL}\" COMMAND_ERROR_IS_FATAL ANY)
+  file(INSTALL \"${PPIYAK_MANUAL}.gz\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/man6\")")
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${PPIYAK_CHANGELOG_GZ} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
