@@ -1,5 +1,5 @@
 // Gamepads through the Gamepad API, read once an animation frame while any
-// is connected: the d-pad and the left stick are the arrows, the face
+// is connected or announced: the d-pad and the left stick are the arrows, the face
 // buttons the space bar. Each pad is a hand of web/page.js's; a pad that goes
 // lets go of its keys.
 "use strict";
@@ -12,6 +12,9 @@ const PAD_ARROWS = [[12, VK_UP], [13, VK_DOWN], [14, VK_LEFT], [15, VK_RIGHT]];
 
 const padHands = new Set();
 let padsPolled = false;
+// Pads the browser has announced and not taken back. Polling goes on while
+// there is one, though a poll finds none: the list can lag the announcement.
+let padsAnnounced = 0;
 
 function padKeys(pad) {
   const pressed = (index) => pad.buttons[index] !== undefined && pad.buttons[index].pressed;
@@ -37,7 +40,7 @@ function pollPads() {
     setHandKeys(hand, new Set());
     padHands.delete(hand);
   }
-  padsPolled = present.size > 0;
+  padsPolled = present.size > 0 || padsAnnounced > 0;
   if (padsPolled) requestAnimationFrame(pollPads);
 }
 
@@ -45,5 +48,11 @@ function startPollingPads() {
   if (!padsPolled) pollPads();
 }
 
-window.addEventListener("gamepadconnected", startPollingPads);
+window.addEventListener("gamepadconnected", () => {
+  ++padsAnnounced;
+  startPollingPads();
+});
+window.addEventListener("gamepaddisconnected", () => {
+  padsAnnounced = Math.max(0, padsAnnounced - 1);
+});
 startPollingPads();

@@ -50,11 +50,17 @@ const GAME_ONLY_KEYS = new Set(["ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown
 // go, but no sooner than MIN_HOLD_MS after it went down and not before the
 // game has taken the press from the queue: the game reads its keys once a
 // frame (50 ms, longer on a busy machine), and a quicker tap would come and
-// go in one reading, unseen.
+// go in one reading, unseen. A release so held keeps its place: every event
+// after it waits behind it, so that no key overtakes another. (An arrow let
+// go during Alt's hold would reach the game while Alt is still down, as a
+// system key's release, which the game does not take for one; a press
+// would be lost the same way.)
 const MIN_HOLD_MS = 60;
 const RELEASE_RETRY_MS = 10;
-const heldKeys = new Map();   // virtual key -> { hands, since, queuedAs, release }
+const heldKeys = new Map();   // virtual key -> { hands, since, queuedAs, releasing }
 const handKeys = new Map();   // hand -> the set of keys it holds
+const waiting = [];           // events not queued yet, in order: { key, virtualKey, down, repeat, focusLost }
+let waitTimer = 0;
 let keysQueued = 0;           // key events queued so far; the backend takes them in order
 let gameRunning = true;       // once the game is over nothing takes them
 
@@ -71,18 +77,50 @@ function keyTaken(queuedAs) {
   return !gameRunning || keysQueued - Module.ppiyakKeys.length >= queuedAs;
 }
 
+// Queues the waiting events from the first on, up to a release that must
+// wait longer; it tries again when that one may go.
+function sendWaiting() {
+  waitTimer = 0;
+  while (waiting.length > 0) {
+    const event = waiting[0];
+    const key = event.key;
+    if (!event.down) {
+      const wait = key.since + MIN_HOLD_MS - performance.now();
+      if (wait > 0 || !keyTaken(key.queuedAs)) {
+        waitTimer = setTimeout(sendWaiting, wait > 0 ? wait : RELEASE_RETRY_MS);
+        return;
+      }
+      if (heldKeys.get(event.virtualKey) === key) heldKeys.delete(event.virtualKey);
+    }
+    waiting.shift();
+    queueKey(event.virtualKey, event.down, event.repeat, event.focusLost);
+    if (event.down && !event.repeat) key.queuedAs = keysQueued;
+  }
+}
+
+function send(event) {
+  waiting.push(event);
+  if (!waitTimer) sendWaiting();
+}
+
 function pressKey(hand, virtualKey, repeat) {
   let key = heldKeys.get(virtualKey);
-  if (!key) {
-    key = { hands: new Set(), since: performance.now(), queuedAs: 0, release: 0 };
+  const last = waiting[waiting.length - 1];
+  if (key && key.releasing && last && last.key === key && !last.down) {
+    // Pressed again before its release went out, and nothing after it: it stays down.
+    waiting.pop();
+    key.releasing = false;
+    if (waiting.length === 0 && waitTimer) {
+      clearTimeout(waitTimer);
+      waitTimer = 0;
+    }
+  } else if (!key || key.releasing) {
+    // A release still waiting behind other events goes out first, then this press.
+    key = { hands: new Set(), since: performance.now(), queuedAs: Infinity, releasing: false };
     heldKeys.set(virtualKey, key);
-    queueKey(virtualKey, true, false);
-    key.queuedAs = keysQueued;
-  } else if (key.release) {
-    clearTimeout(key.release);  // pressed again before its release went out: it stays down
-    key.release = 0;
+    send({ key, virtualKey, down: true, repeat: false });
   } else if (repeat) {
-    queueKey(virtualKey, true, true);
+    send({ key, virtualKey, down: true, repeat: true });
   }
   key.hands.add(hand);
   if (!handKeys.has(hand)) handKeys.set(hand, new Set());
@@ -93,17 +131,9 @@ function releaseKey(hand, virtualKey, focusLost) {
   const keys = handKeys.get(hand);
   if (keys) keys.delete(virtualKey);
   const key = heldKeys.get(virtualKey);
-  if (!key || !key.hands.delete(hand) || key.hands.size > 0) return;
-  const send = () => {
-    if (!keyTaken(key.queuedAs)) {
-      key.release = setTimeout(send, RELEASE_RETRY_MS);
-      return;
-    }
-    heldKeys.delete(virtualKey);
-    queueKey(virtualKey, false, false, focusLost);
-  };
-  const wait = key.since + MIN_HOLD_MS - performance.now();
-  if (wait > 0) key.release = setTimeout(send, wait); else send();
+  if (!key || key.releasing || !key.hands.delete(hand) || key.hands.size > 0) return;
+  key.releasing = true;
+  send({ key, virtualKey, down: false, repeat: false, focusLost });
 }
 
 // The hand holds exactly these keys from now on.

@@ -431,6 +431,165 @@ describe("a gamepad", () => {
     });
     assert.ok(moved.dx <= -10, `the chicken moved ${JSON.stringify(moved)}`);
   });
+
+  test("a pad announced before the list holds it plays once it is there", async () => {
+    await setPad(() => {
+      window.testPads = [];
+      window.dispatchEvent(new Event("gamepadconnected"));
+    });
+    await waitForFrames(page, 3);
+    const moved = await movement(page, async () => {
+      await setPad(() => {
+        testPad.buttons[15].pressed = true;
+        window.testPads = [testPad];
+      });
+      await page.waitForTimeout(400);
+      await setPad(() => { testPad.buttons[15].pressed = false; });
+    });
+    assert.ok(moved.dx >= 10, `the chicken moved ${JSON.stringify(moved)}`);
+  });
+});
+
+// Key order across the hands: a page with the test pad, whose every key
+// event handed to the game is logged.
+describe("the keys the game gets from several hands", () => {
+  let pageContext;
+  let page;
+
+  before(async () => {
+    pageContext = await screenContext({ width: 1280, height: 720 });
+    await pageContext.addInitScript(() => {
+      const pad = { index: 0, id: "test pad", connected: true, mapping: "standard", timestamp: 0,
+                    axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+      window.testPad = pad;
+      navigator.getGamepads = () => [pad];
+    });
+    page = await openPlayingGame(pageContext);
+    await page.evaluate(() => {
+      window.dispatchEvent(new Event("gamepadconnected"));
+      window.keyLog = [];
+      const queue = Module.ppiyakKeys;
+      const push = queue.push.bind(queue);
+      queue.push = (...events) => {
+        window.keyLog.push(...events);
+        return push(...events);
+      };
+    });
+  });
+
+  after(async () => pageContext.close());
+
+  const NAMES = { 0x20: "Space", 0x25: "Left", 0x27: "Right", 0x12: "Alt", 0x79: "F10" };
+
+  // The events the page handed to the game since the last call, once none waits.
+  async function keysGiven() {
+    await page.waitForFunction(() => waiting.length === 0);
+    const log = await page.evaluate(() => window.keyLog.splice(0));
+    return log.filter((event) => !(event & 0x200))
+      .map((event) => `${NAMES[event & 0xFF] || event & 0xFF}${event & 0x100 ? " down" : " up"}`);
+  }
+
+  const pad = (button, pressed) => page.evaluate(([b, p]) => { testPad.buttons[b].pressed = p; }, [button, pressed]);
+  const finger = (keys) => page.evaluate((held) => setHandKeys("touch-test", new Set(held)), keys);
+  const tap = async (key) => {
+    await page.keyboard.down(key);
+    await page.keyboard.up(key);
+  };
+
+  // Each case taps Alt or F10 (under 10 ms, well inside the page's minimum
+  // hold) with another hand's key going up or down during that hold.
+  for (const { name, act, given, swings } of [
+    { name: "an arrow let go during Alt's hold",
+      act: async () => {
+        await page.keyboard.down("ArrowRight");
+        await page.waitForTimeout(300);
+        await tap("Alt");
+        await page.waitForTimeout(30);
+        await page.keyboard.up("ArrowRight");
+      },
+      given: ["Right down", "Alt down", "Alt up", "Right up"] },
+    { name: "an arrow let go during F10's hold",
+      act: async () => {
+        await page.keyboard.down("ArrowLeft");
+        await page.waitForTimeout(300);
+        await tap("F10");
+        await page.waitForTimeout(20);
+        await page.keyboard.up("ArrowLeft");
+      },
+      given: ["Left down", "F10 down", "F10 up", "Left up"] },
+    { name: "Space pressed and let go during Alt's hold",
+      act: async () => {
+        await tap("Alt");
+        await page.waitForTimeout(10);
+        await page.keyboard.down("Space");
+        await page.waitForTimeout(20);
+        await page.keyboard.up("Space");
+      },
+      given: ["Alt down", "Alt up", "Space down", "Space up"], swings: true },
+    { name: "a pad's arrow let go during Alt's hold",
+      act: async () => {
+        await pad(15, true);
+        await page.waitForTimeout(300);
+        await tap("Alt");
+        await pad(15, false);
+      },
+      given: ["Right down", "Alt down", "Alt up", "Right up"] },
+    { name: "a pad's button pressed during F10's hold",
+      act: async () => {
+        await tap("F10");
+        await pad(0, true);
+        await page.waitForTimeout(150);
+        await pad(0, false);
+      },
+      given: ["F10 down", "F10 up", "Space down", "Space up"], swings: true },
+    { name: "a finger's arrow let go during Alt's hold",
+      act: async () => {
+        await finger([0x27]);
+        await page.waitForTimeout(300);
+        await tap("Alt");
+        await finger([]);
+      },
+      given: ["Right down", "Alt down", "Alt up", "Right up"] },
+  ]) {
+    test(`${name}: the game gets every event in order, and with every key up the chicken stands`, async () => {
+      await keysGiven();
+      let fresh = 0;
+      if (swings) fresh = await swingPixels(page, act); else await act();
+      assert.deepEqual(await keysGiven(), given);
+      if (swings) assert.ok(fresh > 500, `the swing showed ${fresh} pixels beyond the idle chicken`);
+      await waitForFrames(page, 3);
+      const still = await movement(page, () => page.waitForTimeout(1000));
+      assert.ok(Math.abs(still.dx) < 5 && Math.abs(still.dy) < 5, `with every key up the chicken moved ${JSON.stringify(still)}`);
+    });
+  }
+
+  test("a key two hands hold goes up when the last lets go, not the first", async () => {
+    await keysGiven();
+    await page.keyboard.down("ArrowLeft");
+    await pad(14, true);
+    await page.waitForTimeout(200);
+    await page.keyboard.up("ArrowLeft");
+    const moved = await movement(page, () => page.waitForTimeout(400));
+    assert.ok(moved.dx <= -10, `the chicken stopped with the pad still holding the arrow: ${JSON.stringify(moved)}`);
+    await pad(14, false);
+    await waitForFrames(page, 3);
+    assert.deepEqual(await keysGiven(), ["Left down", "Left up"]);
+    const still = await movement(page, () => page.waitForTimeout(500));
+    assert.ok(Math.abs(still.dx) < 5, `the chicken walks on with both hands off: ${still.dx}`);
+  });
+
+  test("a key pressed again before its release went out stays down", async () => {
+    await keysGiven();
+    await page.evaluate(() => {
+      pressKey("keyboard", VK_LEFT, false);
+      releaseKey("keyboard", VK_LEFT, false);
+      pressKey("keyboard", VK_LEFT, false);
+    });
+    const moved = await movement(page, () => page.waitForTimeout(400));
+    await page.evaluate(() => releaseKey("keyboard", VK_LEFT, false));
+    assert.deepEqual(await keysGiven(), ["Left down", "Left up"]);
+    assert.ok(moved.dx <= -10, `the chicken moved ${JSON.stringify(moved)}`);
+  });
 });
 
 describe("the keyboard, wherever the player clicked", () => {
@@ -467,8 +626,8 @@ describe("the keyboard, wherever the player clicked", () => {
       const focused = await page.evaluate(() => document.activeElement.id);
       await page.keyboard.down(key);
       await page.keyboard.up(key);
-      // A lone Alt or F10 puts the game's window in menu mode, as on
-      // Windows: the next key ends it.
+      // A lone Alt or F10 asks for the menu, which the game declines; an Esc
+      // after it is one more key the game ignores.
       if (key === "Alt" || key === "F10") await page.keyboard.press("Escape");
       assert.equal(await page.evaluate(() => document.activeElement.id), focused, `${key} moved the focus`);
     }
