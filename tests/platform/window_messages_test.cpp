@@ -193,6 +193,34 @@ const SequenceCase SEQUENCES[] = {
       {WM_SYSKEYDOWN, VK_MENU},
       {WM_SYSKEYUP, VK_MENU},
       {WM_SYSCOMMAND, SC_KEYMENU}}},
+    // Outside the keyboard the menu passes everything on; a click ends it
+    // and is the menu's.
+    {"MenuPassesTheMouseOnAndAClickEndsIt",
+     [] {
+         InjectKey(VK_MENU, true);
+         InjectKey(VK_MENU, false);
+         platform::InjectMouseMove(5, 6);
+         InjectKey(VK_RIGHT, true);
+         platform::InjectMouseButton(true);
+         platform::InjectMouseButton(false);
+         InjectKey(VK_LEFT, true);
+     },
+     {{WM_SYSKEYDOWN, VK_MENU},
+      {WM_SYSKEYUP, VK_MENU},
+      {WM_SYSCOMMAND, SC_KEYMENU},
+      {WM_MOUSEMOVE, 0},
+      {WM_LBUTTONUP, 0},
+      {WM_KEYDOWN, VK_LEFT}}},
+    // A quit ends the menu and waits for the program's own loop, behind
+    // what was queued after it.
+    {"QuitEndsTheMenu",
+     [] {
+         InjectKey(VK_F10, true);
+         InjectKey(VK_F10, false);
+         platform::InjectQuit();
+         InjectKey(VK_RIGHT, true);
+     },
+     {{WM_SYSKEYDOWN, VK_F10}, {WM_SYSKEYUP, VK_F10}, {WM_SYSCOMMAND, SC_KEYMENU}, {WM_KEYDOWN, VK_RIGHT}}},
     // The release of the key that left the menu may come before the window
     // has taken anything: it still asks for no menu.
     {"F10ThatLeavesTheMenuWhileAltIsHeldDoesNotEnterItAgain",
