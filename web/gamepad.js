@@ -1,7 +1,7 @@
 // Gamepads through the Gamepad API, read once an animation frame while any
-// is connected or announced: the d-pad and the left stick are the arrows, the face
-// buttons the space bar. Each pad is a hand of web/page.js's; a pad that goes
-// lets go of its keys.
+// is connected or announced: the d-pad and the left stick are the arrows,
+// the face buttons the space bar. Each pad is a hand of web/page.js's; a pad
+// that goes lets go of its keys.
 "use strict";
 
 // The stick holds no arrow within this share of its travel from the centre.

@@ -33,7 +33,7 @@ void PaintBackground(HWND handle) {
 }  // namespace
 
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_SYSKEYUP && TakenKeyOpensMenu(window, message, wParam, lParam)) {
+    if (TakenKeyOpensMenu(window, message, wParam, lParam)) {
         SendToWindow(window, WM_SYSCOMMAND, SC_KEYMENU, 0);
         return 0;
     }

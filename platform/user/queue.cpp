@@ -173,7 +173,8 @@ BOOL WINAPI TranslateMessage(const MSG* msg) {
     int character = CharacterOf(msg->wParam, KeysTaken[VK_SHIFT]);
     // Posted: taken behind the characters posted before it, ahead of later input.
     if (character != 0) {
-        Posted.push_back({MakeMessage(msg->hwnd, system ? WM_SYSCHAR : WM_CHAR, WPARAM(character), msg->lParam), false});
+        MSG posted = MakeMessage(msg->hwnd, system ? WM_SYSCHAR : WM_CHAR, WPARAM(character), msg->lParam);
+        Posted.push_back({posted, false});
     }
     return TRUE;
 }

@@ -49,14 +49,12 @@ bool IsKeyCode(int virtualKey) { return virtualKey > 0 && virtualKey <= 255; }
 // The arrows and the block above them, keypad divide and Num Lock: keys of
 // their own on a full keyboard, which Windows marks as extended.
 bool IsExtendedKey(int virtualKey) {
-    switch (virtualKey) {
-    case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN:
-    case VK_INSERT: case VK_DELETE: case VK_HOME: case VK_END: case VK_PRIOR: case VK_NEXT:
-    case VK_DIVIDE: case VK_NUMLOCK:
-        return true;
-    default:
-        return false;
+    static const int EXTENDED[] = {VK_LEFT,   VK_UP,  VK_RIGHT, VK_DOWN, VK_INSERT, VK_DELETE,
+                                   VK_HOME,   VK_END, VK_PRIOR, VK_NEXT, VK_DIVIDE, VK_NUMLOCK};
+    for (int key : EXTENDED) {
+        if (key == virtualKey) return true;
     }
+    return false;
 }
 
 bool HeldByAHand(int virtualKey) {
