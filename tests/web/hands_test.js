@@ -2,8 +2,8 @@
 // screen from a phone to a 4K monitor, the touch controls and a pad play,
 // the keys of every hand reach the game in the order they came (around a
 // quick Alt or F10 tap too), the keyboard reaches the game wherever the
-// player clicked, a hidden page
-// pauses, and the page installs and plays offline. Run by scripts/web-test.sh
+// player clicked, a hidden page pauses, and the page installs and plays
+// offline. Run by scripts/web-test.sh
 // (tests/web/harness.js). PPIYAK_WEB_PHONE_SHOTS names a folder to keep a
 // picture of each phone size in (web-phone-portrait.png, web-phone-landscape.png).
 "use strict";
