@@ -2,7 +2,8 @@
 # Fullscreen on the sdl backend, on a private 1920x1080 Xvfb with no window
 # manager, through the probe window (fullscreen_probe.cpp): Alt+Enter makes
 # the window cover the screen with the frame scaled by 2, centred on black;
-# Alt+Enter again gives the 640x480 window back; F11 does the same. Frames go
+# Alt+Enter again gives the 640x480 window back in the middle of the screen;
+# F11 does the same. Frames go
 # on throughout, the mouse maps back to client pixels, Alt still arrives, and
 # neither the Enter of Alt+Enter nor F11 reaches the WindowProc.
 # PPIYAKKWANG_FULLSCREEN=1 starts fullscreen.
@@ -91,8 +92,9 @@ check_fullscreen() {
   [ "$(differing "$work/root.png" "$work/later.png")" != "0" ] || die "$1: the frames stopped changing"
 }
 
+# The window in the middle of the screen, as it opens and as fullscreen ends.
 check_window() {
-  await_geometry "640x480+*" "$1"
+  await_geometry "640x480+640+300" "$1"
   sleep 0.3
   import -window "$window" "$work/window.png" || die "no screenshot"
   [ "$(identify -format '%wx%h' "$work/window.png")" = "640x480" ] || die "$1: the picture is not 640x480"
