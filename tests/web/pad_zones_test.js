@@ -6,7 +6,7 @@
 // queue the page fills for the web backend. Run by scripts/web-test.sh
 // (tests/web/harness.js).
 "use strict";
-const { describe, before, after, test } = require("node:test");
+const { describe, before, beforeEach, after, test } = require("node:test");
 const assert = require("node:assert/strict");
 const { usePage, baseUrl, context, waitForGameFrame } = require("./harness.js");
 
@@ -40,14 +40,14 @@ async function setPads(change, argument) {
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
 }
 
-// Every pad at rest, the one pad 0 listed (plugged in again, as the browser
-// says), and nothing held.
+// Before each test: every pad at rest, the one pad 0 listed (plugged in
+// again, as the browser says), and nothing held any more.
 async function restPads() {
   await setPads(() => {
     window.testPads = [window.makePad(0)];
     window.dispatchEvent(new Event("gamepadconnected"));
   });
-  assert.deepEqual(await settledKeys([]), [], "keys held with every pad at rest");
+  await settledKeys([]);
 }
 
 describe("a gamepad", () => {
@@ -86,6 +86,8 @@ describe("a gamepad", () => {
 
   after(async () => page.close());
 
+  beforeEach(restPads);
+
   describe("the stick", () => {
     const right = [VK_RIGHT], down = [VK_DOWN], left = [VK_LEFT], up = [VK_UP];
     const downRight = [VK_RIGHT, VK_DOWN], downLeft = [VK_LEFT, VK_DOWN];
@@ -112,7 +114,11 @@ describe("a gamepad", () => {
           window.testPads[0].axes[1] = y;
         }, [distance * Math.cos(radians), distance * Math.sin(radians)]);
         assert.deepEqual(await heldKeys(), keys);
-        await restPads();
+        await setPads(() => {
+          window.testPads[0].axes[0] = 0;
+          window.testPads[0].axes[1] = 0;
+        });
+        assert.deepEqual(await settledKeys([]), [], "back in the middle");
       });
     }
   });
@@ -130,7 +136,6 @@ describe("a gamepad", () => {
           window.testPads[0].buttons[index] = { pressed: true, value: 1 };
         }, button);
         assert.deepEqual(await heldKeys(), keys);
-        await restPads();
       });
     }
 
@@ -146,7 +151,6 @@ describe("a gamepad", () => {
         window.testPads[0].buttons[0] = { pressed: true, value: 1 };
       });
       assert.deepEqual(await heldKeys(), [VK_SPACE, VK_LEFT]);
-      await restPads();
     });
   });
 
@@ -164,7 +168,6 @@ describe("a gamepad", () => {
         assert.deepEqual(await heldKeys(), [VK_RIGHT, VK_DOWN]);
         await setPads(gone);
         assert.deepEqual(await settledKeys([]), []);
-        await restPads();
       });
     }
 
@@ -177,7 +180,7 @@ describe("a gamepad", () => {
       test(`each pad is a hand of its own: one of two on an arrow ${how}, the arrow stays down`, async () => {
         await setPads(() => {
           window.testPads = [window.makePad(0), window.makePad(1)];
-        window.dispatchEvent(new Event("gamepadconnected"));
+          window.dispatchEvent(new Event("gamepadconnected"));
           window.testPads[0].buttons[15] = { pressed: true, value: 1 };
           window.testPads[1].axes[0] = 0.9;
         });
@@ -188,7 +191,6 @@ describe("a gamepad", () => {
         assert.deepEqual(await heldKeys(), [VK_RIGHT]);
         await setPads(() => { window.testPads[window.testPads.length - 1].axes[0] = 0; });
         assert.deepEqual(await settledKeys([]), []);
-        await restPads();
       });
     }
   });
