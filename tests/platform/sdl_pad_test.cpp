@@ -204,7 +204,7 @@ TEST_F(SdlPadTest, StickHoldsTheArrowsOfItsDirectionOutsideARoundDeadZone) {
         {225, 7800, {}},         {225, 10000, upLeft},    {135, 10000, downLeft},  {315, 10000, upRight},
     };
     for (const ZoneCase& c : cases) {
-        const double radians = c.degrees * M_PI / 180;
+        const double radians = c.degrees * std::acos(-1.0) / 180;
         const int x = int(std::lround(c.distance * std::cos(radians)));
         const int y = int(std::lround(c.distance * std::sin(radians)));
         const std::string name = std::to_string(c.degrees) + " degrees, " + std::to_string(c.distance) + " out";
