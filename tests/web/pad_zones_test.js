@@ -185,10 +185,12 @@ describe("a gamepad", () => {
           window.testPads[1].axes[0] = 0.9;
         });
         assert.deepEqual(await heldKeys(), [VK_RIGHT]);
+        const queued = await page.evaluate(() => window.queuedKeys.length);
         await setPads(letGo);
-        // Past the page's shortest hold and a few polls more.
+        // Past the page's shortest hold and a few polls more: the arrow
+        // neither went up nor came down again.
         await page.waitForTimeout(300);
-        assert.deepEqual(await heldKeys(), [VK_RIGHT]);
+        assert.deepEqual(await page.evaluate((from) => window.queuedKeys.slice(from), queued), []);
         await setPads(() => { window.testPads[window.testPads.length - 1].axes[0] = 0; });
         assert.deepEqual(await settledKeys([]), []);
       });
