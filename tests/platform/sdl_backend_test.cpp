@@ -64,7 +64,8 @@ TEST_F(SdlBackendTest, RepeatAndAltBecomeWhatWindowsSends) {
     PushKey(SDLK_x, true);
     PushKey(SDLK_x, false);
     PushKey(SDLK_LALT, false);
-    const UINT expected[] = {WM_KEYDOWN, WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSKEYUP};
+    // Alt let go after Alt+X is a plain key-up, as on Windows.
+    const UINT expected[] = {WM_KEYDOWN, WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_KEYUP};
     for (UINT message : expected) EXPECT_EQ(Take().message, message);
 }
 
@@ -251,23 +252,25 @@ TEST_F(SdlBackendTest, KeypadFollowsNumLockAsOnWindows) {
 }
 
 // Alt+Tab away: SDL lets go of the keys it saw held, then reports the focus
-// lost. That release of Alt is no lone tap; a tap after it is.
+// lost. That release of Alt is no lone tap (a plain key-up); a tap after it is.
 TEST_F(SdlBackendTest, AltLetGoAsTheFocusGoesAsksForNoMenu) {
     PushKey(SDLK_LALT, true, false, KMOD_LALT);
     PushKey(SDLK_LALT, false);
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     PumpAll();
     ASSERT_EQ(ReceivedMessages().size(), 2u);
-    EXPECT_EQ(ReceivedMessages()[1].message, static_cast<UINT>(WM_SYSKEYUP));
+    EXPECT_EQ(ReceivedMessages()[1].message, static_cast<UINT>(WM_KEYUP));
     PushKey(SDLK_LALT, true, false, KMOD_LALT);
     PushKey(SDLK_LALT, false);
-    // Esc, pressed and released, leaves the menu the tap enters.
+    // Esc leaves the menu the tap enters; its release reaches the window.
     PushKey(SDLK_ESCAPE, true);
     PushKey(SDLK_ESCAPE, false);
     PumpAll();
-    ASSERT_EQ(ReceivedMessages().size(), 5u);
+    ASSERT_EQ(ReceivedMessages().size(), 6u);
     EXPECT_EQ(ReceivedMessages()[4].message, static_cast<UINT>(WM_SYSCOMMAND));
     EXPECT_EQ(ReceivedMessages()[4].wParam, WPARAM(SC_KEYMENU));
+    EXPECT_EQ(ReceivedMessages()[5].message, static_cast<UINT>(WM_KEYUP));
+    EXPECT_EQ(ReceivedMessages()[5].wParam, WPARAM(VK_ESCAPE));
 }
 
 // The steady clock's milliseconds, as the sdl backend's timeGetTime counts them.

@@ -76,18 +76,20 @@ void ExpectKeys(const std::vector<Received>& got, const std::vector<PadKey>& exp
 struct PadButtonCase {
     SDL_GameControllerButton button;
     int virtualKey;
+    bool extended;  // the arrows are extended keys on the keyboard
 };
 
 // Windows' lParam bits, as the keyboard's keys carry them.
 constexpr LPARAM KEY_PRESSED_BITS = 1;
 constexpr LPARAM KEY_RELEASED_BITS = 1 | (LPARAM(1) << 30) | LPARAM(uint32_t(1) << 31);
+constexpr LPARAM KEY_EXTENDED_BIT = LPARAM(1) << 24;
 
 TEST_F(SdlPadTest, DpadIsTheArrowsAndFaceButtonsAreTheSpaceBar) {
     const PadButtonCase cases[] = {
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, VK_LEFT}, {SDL_CONTROLLER_BUTTON_DPAD_UP, VK_UP},
-        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, VK_RIGHT}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, VK_DOWN},
-        {SDL_CONTROLLER_BUTTON_A, VK_SPACE}, {SDL_CONTROLLER_BUTTON_B, VK_SPACE},
-        {SDL_CONTROLLER_BUTTON_X, VK_SPACE}, {SDL_CONTROLLER_BUTTON_Y, VK_SPACE},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, VK_LEFT, true}, {SDL_CONTROLLER_BUTTON_DPAD_UP, VK_UP, true},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, VK_RIGHT, true}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, VK_DOWN, true},
+        {SDL_CONTROLLER_BUTTON_A, VK_SPACE, false}, {SDL_CONTROLLER_BUTTON_B, VK_SPACE, false},
+        {SDL_CONTROLLER_BUTTON_X, VK_SPACE, false}, {SDL_CONTROLLER_BUTTON_Y, VK_SPACE, false},
     };
     for (const PadButtonCase& c : cases) {
         const std::string name = SDL_GameControllerGetStringForButton(c.button);
@@ -97,8 +99,9 @@ TEST_F(SdlPadTest, DpadIsTheArrowsAndFaceButtonsAreTheSpaceBar) {
         const std::vector<Received> keys = Keys();
         ExpectKeys(keys, {{WM_KEYDOWN, WPARAM(c.virtualKey)}, {WM_KEYUP, WPARAM(c.virtualKey)}}, name);
         if (keys.size() != 2) continue;
-        EXPECT_EQ(keys[0].lParam, KEY_PRESSED_BITS) << name;
-        EXPECT_EQ(keys[1].lParam, KEY_RELEASED_BITS) << name;
+        const LPARAM extended = c.extended ? KEY_EXTENDED_BIT : 0;
+        EXPECT_EQ(keys[0].lParam, KEY_PRESSED_BITS | extended) << name;
+        EXPECT_EQ(keys[1].lParam, KEY_RELEASED_BITS | extended) << name;
     }
     ReceivedMessages().clear();
     Button(SDL_CONTROLLER_BUTTON_A, true);
