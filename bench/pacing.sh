@@ -4,13 +4,18 @@
 # DISPLAY, and over SECONDS (30 by default, after 3 s of start-up) prints the
 # process's processor time as a share of one core (/proc/PID/stat) and the
 # median and 99th percentile of the frame periods, taken from the times of the
-# frames' own presents (PPIYAKKWANG_FRAME_LOG). Run by scripts/bench.sh.
-# Usage: pacing.sh GAME ART_FOLDER WORK_FOLDER [SECONDS]
+# frames' own presents (PPIYAKKWANG_FRAME_LOG), and the frames a second.
+# SLACK_MS (0 by default: the system's own) is the timer slack given to the
+# game's thread as soon as it runs (/proc/PID/timerslack_ns: its timers may
+# wake that much late, as on a laptop saving power or in a virtual machine).
+# Run by scripts/bench.sh.
+# Usage: pacing.sh GAME ART_FOLDER WORK_FOLDER [SECONDS [SLACK_MS]]
 set -euo pipefail
 game="$1"
 art="$2"
 work="$3"
 seconds="${4:-30}"
+slack_ms="${5:-0}"
 [ -n "${DISPLAY:-}" ] || { echo "pacing.sh: no DISPLAY"; exit 1; }
 log="$work/frame-times.log"
 rm -f "$log"
@@ -31,6 +36,11 @@ for _ in $(seq 100); do
   kill -0 "$pid" 2>/dev/null || { echo "the game ended: $(cat "$work/pacing-game.err")"; exit 1; }
   sleep 0.1
 done
+# The game's thread is the process's first; writing 0 gives it the default.
+if ! echo "$((slack_ms * 1000000))" >"/proc/$pid/timerslack_ns" 2>/dev/null; then
+  echo "timer slack: /proc/$pid/timerslack_ns is not writable here; measured with the system's own"
+  slack_ms=0
+fi
 sleep 3
 start_ticks="$(ticks)"
 start_time="$(now)"
@@ -54,4 +64,6 @@ count="$(wc -l <"$work/frame-periods.txt")"
 at_rank() { sed -n "$1p" "$work/frame-periods.txt"; }
 median="$(at_rank $(((count + 1) / 2)))"
 p99="$(at_rank $(((count * 99 + 99) / 100)))"
+awk -v n="$((end_frame - start_frame))" -v w0="$start_time" -v w1="$end_time" -v slack="$slack_ms" \
+  'BEGIN { printf "timer slack %d ms: %.2f frames a second\n", slack, n / (w1 - w0) }'
 echo "frame period over $count frames: median $median ms, 99th percentile $p99 ms, longest $(at_rank "$count") ms"

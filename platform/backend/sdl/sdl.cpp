@@ -3,8 +3,8 @@
 // a whole number (at scale 1 the picture lives in the surface itself), SDL
 // events turned into the messages Windows would send
 // (Alt+Enter and F11 kept back to switch fullscreen; pads as the keyboard's
-// keys), the steady clock (which sleeps when polled twice in one millisecond,
-// backend/sdl/clock.h), and SDL message boxes. The game's thread makes SDL
+// keys), the steady clock (which sleeps when polled in the millisecond of the
+// reading before, backend/sdl/clock.h), and SDL message boxes. The game's thread makes SDL
 // calls only while the hand-over thread is idle: AssertHandOverIdle says so
 // in front of them.
 #define SDL_MAIN_HANDLED
@@ -323,7 +323,7 @@ void Present(HWND window, const Picture& client) {
 }
 
 void PresentClient(HWND window, const Picture& client) {
-    LogPresentTime();
+    NoteClockPresent();
     Present(window, client);
 }
 
@@ -466,6 +466,7 @@ void HandleEvent(const SDL_Event& event) {
 }
 
 void PollEvents() {
+    NoteClockPump();
     WaitForHandOver();
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
     SDL_Event event;
