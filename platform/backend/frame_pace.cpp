@@ -6,10 +6,14 @@
 namespace platform {
 namespace {
 
-// A sleep to a frame's due millisecond aims this far before it, so that the
-// wait reads the millisecond before it and the polls from there tell it
-// ended on time.
+// A sleep aims into the millisecond it waits for, as far as a sleep's granule
+// and the timer's jitter allow: every reading in it is the same to the
+// program. Every CHECK_EVERY-th frame aims instead at the millisecond before
+// the due one, so that the polls from there tell whether the period still
+// holds (the program turns that millisecond down and takes the due one).
+constexpr double AIM_INTO_MS = 0.5;
 constexpr double WAKE_BEFORE_DUE_MS = 0.25;
+constexpr int CHECK_EVERY = 8;
 constexpr double LONGEST_PERIOD_MS = 1000;
 
 }  // namespace
@@ -30,26 +34,27 @@ double FramePace::Read(bool poll) {
 // The program polls for a later millisecond than lastMs: sleeps towards the
 // one it waits for, and returns the time of the first reading past lastMs.
 double FramePace::SleepTowards(double now) {
-    double due = lastMs + 1;
-    double early = 0;
+    double aim = lastMs + 1 + AIM_INTO_MS;
     if (waiting && period > 0 && lastWaitEnd >= 0) {
-        if (lastWaitEnd + period > lastMs) {
-            due = lastWaitEnd + period;
-            early = WAKE_BEFORE_DUE_MS;
-        } else {
+        const double due = lastWaitEnd + period;
+        if (due <= lastMs) {
             period = 0;  // it waits on past its period: the period is longer now
+        } else if (framesSinceCheck >= CHECK_EVERY) {
+            aim = due - WAKE_BEFORE_DUE_MS - sleepStepMs / 2;
+            sleptTowards = due;
+        } else {
+            aim = due + AIM_INTO_MS;
         }
     }
     while (std::floor(now) == lastMs) {
-        double ask = due - early - Lateness() - now;
-        if (sleepStepMs > 0) ask = std::floor(ask / sleepStepMs) * sleepStepMs;
+        double ask = aim - Lateness() - now;
+        if (sleepStepMs > 0) ask = std::round(ask / sleepStepMs) * sleepStepMs;
         if (ask <= 0) {
-            // Too close to the due millisecond to sleep: poll on.
+            // Too close to the millisecond it waits for to sleep: poll on.
             time.Sleep(0);
             now = time.NowMs();
             continue;
         }
-        if (waiting) sleptTowards = due;
         time.Sleep(ask);
         const double woke = time.NowMs();
         NoteLateness(woke - now - ask);
@@ -92,6 +97,8 @@ double FramePace::NotePump() {
     } else if (!onTime && sleptTowards >= 0 && end < sleptTowards) {
         period = 0;  // it took a reading before the due one: the period is shorter now
     }
+    if (sleptTowards >= 0) framesSinceCheck = 0;
+    ++framesSinceCheck;
     lastWaitEnd = end;
     return end;
 }

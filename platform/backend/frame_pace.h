@@ -69,7 +69,8 @@ private:
     bool waiting = false;        // a picture went out and no pump since
     int waitReads = 0;           // readings since the picture
     double readBeforeLast = -1;  // the wait's reading before its last one
-    double sleptTowards = -1;    // the due millisecond the wait last slept towards
+    double sleptTowards = -1;    // the due millisecond a check of the period slept towards
+    int framesSinceCheck = 0;
     double lastWaitEnd = -1;
     double period = 0;           // the program's period; 0: not known
     double newPeriod = 0;        // the last on-time wait's gap, to be seen again

@@ -75,6 +75,11 @@ std::function<double(int)> Always(double ms) {
 std::function<uint32_t(int)> Period(uint32_t ms) {
     return [=](int) { return ms; };
 }
+std::set<int> Frames(int first, int last) {
+    std::set<int> frames;
+    for (int frame = first; frame <= last; ++frame) frames.insert(frame);
+    return frames;
+}
 
 struct Frame {
     double endMs;    // when the wait that ended the frame returned, by the test's time
@@ -123,8 +128,9 @@ const std::vector<Case>& Cases() {
         {"a frame's work of 120 ms", Always(0), At(60, 120, WORK_MS), Period(GAME_PERIOD_MS), 60, {}, {}},
         {"a frame's work of 3 s among sleeps 5 ms late", Always(5), At(60, 3000, WORK_MS), Period(GAME_PERIOD_MS), 60,
          {}, {}},
+        // The pace checks its period every few frames: until then, the old one.
         {"the program's period shortens to 30 ms", Always(3), Always(WORK_MS),
-         [](int frame) { return frame < 60 ? GAME_PERIOD_MS : 30u; }, NO_STALL, {60}, {61, 62}},
+         [](int frame) { return frame < 60 ? GAME_PERIOD_MS : 30u; }, NO_STALL, Frames(60, 69), Frames(60, 72)},
         {"the program's period lengthens to 70 ms", Always(3), Always(WORK_MS),
          [](int frame) { return frame < 60 ? GAME_PERIOD_MS : 70u; }, NO_STALL, {}, {60, 61, 62}},
     };

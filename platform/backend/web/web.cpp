@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "backend/backend.h"
+#include "backend/frame_pace.h"
 #include "text_encoding.h"
 #include "user/system_input.h"
 
@@ -138,24 +139,20 @@ EM_JS(void, JsRecordFrameStart, (double clockMs), {
 namespace platform {
 namespace {
 
-constexpr int CLOCK_SLEEP_MS = 1;
 constexpr int WAIT_SLEEP_MS = 10;
 // A third clock reading since the last pump, within a millisecond of the one
-// before, is a wait: the game polls until its frame is due.
+// before, is a poll: the game waits for its frame to be due.
 constexpr int READS_BEFORE_WAIT = 2;
 constexpr double TIGHT_LOOP_MS = 1.0;
-// A frame starts where the game last read the clock before its first pump:
-// the reading that ended its wait. A wait sleeps in one piece to the next
-// frame's due millisecond: the frame's start plus the pace, the shortest of
-// the last frames' periods (a late frame only lengthens its own; longer
-// periods than LONGEST_PACE_MS are not taken as a pace). Timers fire about
-// TIMER_LATE_MS late, so the sleep is that much shorter. Every
-// PERIODS_KEPT-th frame wakes WAKE_EARLY_MS early instead and polls on, so
-// that a pace that shortens is learnt, by up to WAKE_EARLY_MS each time.
-constexpr int PERIODS_KEPT = 8;
-constexpr double LONGEST_PACE_MS = 200;
-constexpr double TIMER_LATE_MS = 0.3;
-constexpr double WAKE_EARLY_MS = 4;
+
+// The page's clock, and the browser's turn: a timer for whole milliseconds, a
+// message for 0, or while the page is hidden until it shows again (its clock
+// stands still meanwhile, so the pace sees no sleep that long).
+class PageTime final : public PaceTime {
+public:
+    double NowMs() override { return JsClock(); }
+    void Sleep(double ms) override;
+};
 
 struct WebState {
     bool packed = false;          // the canvas takes 5-5-5 rows, not RGBA
@@ -167,47 +164,23 @@ struct WebState {
     double workStart = -1;       // when the frame's work began, or -1 outside one
     int readsSincePump = 0;
     double lastRead = 0;
-    double frameStart = -1;  // the clock's whole milliseconds at the current frame's start
-    double periods[PERIODS_KEPT] = {};
-    int periodCount = 0;
 };
 WebState State;
+PageTime Page;
+// The game's waits sleep in one piece to the frame's due millisecond, as
+// backend/frame_pace.h learns it; the timers take whole milliseconds.
+FramePace Pace(Page, 1);
 
-void NoteFrameStart(double start) {
-    if (State.frameStart >= 0) {
-        State.periods[State.periodCount % PERIODS_KEPT] = start - State.frameStart;
-        ++State.periodCount;
-    }
-    State.frameStart = start;
-    JsRecordFrameStart(start);
-}
-
-// How long a wait sleeps now; a millisecond past the due time or with no
-// pace yet.
-int WaitSleepMs(double now) {
-    if (State.periodCount < PERIODS_KEPT) return CLOCK_SLEEP_MS;
-    double pace = LONGEST_PACE_MS;
-    for (double period : State.periods) pace = period < pace ? period : pace;
-    double ahead = State.frameStart + pace - now;
-    if (State.periodCount % PERIODS_KEPT == 0 && ahead > WAKE_EARLY_MS + CLOCK_SLEEP_MS) {
-        return int(ahead - WAKE_EARLY_MS);
-    }
-    return ahead > 0 ? std::max(int(std::ceil(ahead - TIMER_LATE_MS)), CLOCK_SLEEP_MS) : CLOCK_SLEEP_MS;
-}
-
-// The browser's turn for ms milliseconds, or while the page is hidden until
-// it shows again. The pace is then learnt afresh: the last frames before the
-// pause may have had their timers held back, and a pace learnt from them
-// would play the game in slow motion until it had worn off.
 void YieldToBrowser(int ms) {
     State.yielded = true;
     if (JsPageHidden()) {
         JsWaitUntilShown();
-        State.periodCount = 0;
     } else {
         JsSleep(ms);
     }
 }
+
+void PageTime::Sleep(double ms) { YieldToBrowser(int(ms)); }
 
 void EndFrameWork() {
     if (State.workStart < 0) return;
@@ -322,6 +295,7 @@ void Present(HWND, const Picture& client) {
     if (put) JsShowPicture();
     State.presented = true;
     State.yielded = false;
+    Pace.NotePresent();
 }
 
 void DeliverQueuedKeys() {
@@ -341,7 +315,8 @@ void PollEvents() {
     if (State.presented) {
         State.presented = false;
         EndFrameWork();
-        NoteFrameStart(std::floor(State.readsSincePump > 0 ? State.lastRead : JsClock()));
+        const double waitEnd = Pace.NotePump();
+        JsRecordFrameStart(waitEnd >= 0 ? waitEnd : std::floor(JsClock()));
         if (!State.yielded) YieldToBrowser(0);
         State.workStart = emscripten_get_now();
     }
@@ -356,12 +331,9 @@ bool WaitEvents() {
 }
 
 uint32_t ReadClock() {
-    double now = JsClock();
-    if (State.readsSincePump >= READS_BEFORE_WAIT && now - State.lastRead < TIGHT_LOOP_MS) {
-        EndFrameWork();
-        YieldToBrowser(WaitSleepMs(now));
-        now = JsClock();
-    }
+    const bool poll = State.readsSincePump >= READS_BEFORE_WAIT && JsClock() - State.lastRead < TIGHT_LOOP_MS;
+    if (poll) EndFrameWork();
+    const double now = Pace.Read(poll);
     ++State.readsSincePump;
     State.lastRead = now;
     // Milliseconds the page has been shown, as the 32-bit count that wraps.
