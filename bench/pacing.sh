@@ -8,9 +8,23 @@
 # SLACK_MS (0 by default: the system's own) is the timer slack given to the
 # game's thread as soon as it runs (/proc/PID/timerslack_ns: its timers may
 # wake that much late, as on a laptop saving power or in a virtual machine).
+# With --page: the page's pace in Debian's chromium, headless, from
+# tests/web/pacing_test.js (the frames in each second after a 3 s spell of a
+# busy main thread, the frames a second and the main thread's busy share with
+# every timer 8 ms late and on time), on the built page in PAGE_FOLDER with
+# playwright-core in NODE_MODULES.
 # Run by scripts/bench.sh.
 # Usage: pacing.sh GAME ART_FOLDER WORK_FOLDER [SECONDS [SLACK_MS]]
+#        pacing.sh --page PAGE_FOLDER NODE_MODULES
 set -euo pipefail
+if [ "$1" = --page ]; then
+  output="$(PPIYAK_PAGE="$2" NODE_PATH="$3" node --test "$(dirname "$0")/../tests/web/pacing_test.js" 2>&1)" || {
+    echo "$output"
+    exit 1
+  }
+  echo "$output" | sed -n 's/^# pacing: //p'
+  exit 0
+fi
 game="$1"
 art="$2"
 work="$3"

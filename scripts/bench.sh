@@ -3,15 +3,18 @@
 # a private Xvfb for the sdl frame benchmark: prints the medians, the ratios of the frame work and of CopyBackground to
 # the memcpy of one frame, all from this one run, the resident memory of
 # a whole headless game, and the real game's processor share and frame
-# periods in a window on that Xvfb (bench/pacing.sh). Then the sdl frame benchmark's frames again through
+# periods in a window on that Xvfb under 0, 3 and 5 ms of timer slack
+# (bench/pacing.sh), and the page's pace in chromium (the web build in
+# build-web, bench/pacing.sh --page). Then the sdl frame benchmark's frames again through
 # Wine's GDI (cross-built into build-win-bench, on Wine's own Xvfb), with
 # the ratio of its whole frame to ours. Extra arguments go to ppiyak_bench,
 # e.g. --benchmark_filter=Blit. Writes only into build-bench and
-# build-win-bench (which keeps Wine's prefix between runs).
+# build-win-bench (which keeps Wine's prefix between runs), and the web build's
+# build-web.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
-install_missing "${PLAY_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}" jq time xvfb
+install_missing "${PLAY_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" jq time xvfb
 build=build-bench
 jobs="${JOBS:-8}"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -63,7 +66,20 @@ echo "== resident memory of a headless game (an idle player: stage 1 to its end)
   | sed -n 's/^\s*Maximum resident set size (kbytes): /max RSS kB: /p'
 
 echo "== the game in a window on the X server: processor share and frame periods (stage 1 for 30 s)"
-DISPLAY=":$display" bash bench/pacing.sh "$PWD/$build/app/ppiyakkwang" "$PWD/$build/art" "$PWD/$build" 30
+for slack_ms in 0 3 5; do
+  DISPLAY=":$display" bash bench/pacing.sh "$PWD/$build/app/ppiyakkwang" "$PWD/$build/art" "$PWD/$build" 30 "$slack_ms"
+done
+
+echo "== the page's pace in chromium"
+. scripts/web-build.sh
+build_web "$jobs" >/dev/null
+runner="$WEB_BUILD/web-test"
+if ! cmp -s tests/web/package-lock.json "$runner/package-lock.json" || [ ! -d "$runner/node_modules/playwright-core" ]; then
+  mkdir -p "$runner"
+  cp tests/web/package.json tests/web/package-lock.json "$runner/"
+  (cd "$runner" && npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
+fi
+bash bench/pacing.sh --page "$PWD/$WEB_BUILD/game/page" "$PWD/$runner/node_modules"
 
 echo "== the sdl frame's recorded frames through Wine's GDI: medians of 9, wall time"
 wine_results="$wine_build/wine-frame.txt"

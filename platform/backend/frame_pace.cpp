@@ -6,13 +6,14 @@
 namespace platform {
 namespace {
 
-// A sleep aims into the millisecond it waits for, as far as a sleep's granule
-// and the timer's jitter allow: every reading in it is the same to the
-// program. Every CHECK_EVERY-th frame aims instead at the millisecond before
-// the due one, so that the polls from there tell whether the period still
+// A sleep aims at the middle of the millisecond it waits for, where any
+// reading is the same to the program, so that a sleep rounded to whole
+// milliseconds still wakes inside it. Every CHECK_EVERY-th frame aims instead
+// at the millisecond before the due one, JITTER_MS before the due one even
+// when rounded, so that the polls from there tell whether the period still
 // holds (the program turns that millisecond down and takes the due one).
 constexpr double AIM_INTO_MS = 0.5;
-constexpr double WAKE_BEFORE_DUE_MS = 0.25;
+constexpr double JITTER_MS = 0.25;
 constexpr int CHECK_EVERY = 8;
 constexpr double LONGEST_PERIOD_MS = 1000;
 
@@ -40,7 +41,7 @@ double FramePace::SleepTowards(double now) {
         if (due <= lastMs) {
             period = 0;  // it waits on past its period: the period is longer now
         } else if (framesSinceCheck >= CHECK_EVERY) {
-            aim = due - WAKE_BEFORE_DUE_MS - sleepStepMs / 2;
+            aim = due - JITTER_MS - sleepStepMs / 2;
             sleptTowards = due;
         } else {
             aim = due + AIM_INTO_MS;

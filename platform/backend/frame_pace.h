@@ -24,14 +24,15 @@ protected:
 // draws, presents, then reads the clock until its frame is due; the last
 // reading before its next pump ended the wait. A poll in the millisecond of
 // the reading before sleeps:
-// - to the frame's due millisecond (the wait's end plus the program's period)
-//   when the period is known, else to the next millisecond;
-// - less how late the last sleeps woke, so that a timer that wakes late does
-//   not make the frame late (a stall of more than LONGEST_LATE_MS is not a
-//   timer's lateness and is not taken off);
-// - and less a little more, so that the wait still reads the millisecond
-//   before the due one: the polls from there to it tell the frame ended on
-//   time.
+// - into the frame's due millisecond (the wait's end plus the program's
+//   period) when the period is known, else into the next millisecond;
+// - less the most the last LATENESS_KEPT sleeps overslept, so that a timer
+//   that wakes late does not make the frame late (a stall of more than
+//   LONGEST_LATE_MS is not a timer's lateness and is not taken off); a sleep
+//   that wakes early leaves the rest to polls;
+// - every few frames to just before the due millisecond instead, so that the
+//   wait reads the millisecond before it and the polls from there tell the
+//   frame ended on time.
 // Only a wait that ended on time teaches the period (the gap between its end
 // and the wait's before, twice in a row the same), so neither a sleep that
 // woke late nor a frame that overran lengthens it; a wait that is over sooner
@@ -61,7 +62,7 @@ private:
     double Lateness() const;
     void NoteLateness(double late);
 
-    static constexpr int LATENESS_KEPT = 2;
+    static constexpr int LATENESS_KEPT = 4;
 
     PaceTime& time;
     double sleepStepMs;

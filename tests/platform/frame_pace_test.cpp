@@ -119,7 +119,7 @@ const std::vector<Case>& Cases() {
         {"every sleep 5 ms late", Always(5), Always(WORK_MS), Period(GAME_PERIOD_MS), NO_STALL, {}, {}},
         {"every sleep 8 ms late", Always(8), Always(WORK_MS), Period(GAME_PERIOD_MS), NO_STALL, {}, {}},
         {"8 ms late for 60 frames, then on time", After(60, 8, 0), Always(WORK_MS), Period(GAME_PERIOD_MS), NO_STALL,
-         {}, {60, 61}},
+         {}, Frames(60, 63)},
         {"on time, then 5 ms late from frame 60", After(60, 0, 5), Always(WORK_MS), Period(GAME_PERIOD_MS), NO_STALL,
          {60}, {}},
         {"a sleep 120 ms late", At(60, 120, 0), Always(WORK_MS), Period(GAME_PERIOD_MS), 60, {}, {}},
