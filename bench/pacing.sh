@@ -67,17 +67,17 @@ kill "$pid"
 wait "$pid" 2>/dev/null || true
 trap - EXIT
 
-hz="$(getconf CLK_TCK)"
-awk -v t0="$start_ticks" -v t1="$end_ticks" -v w0="$start_time" -v w1="$end_time" -v hz="$hz" -v s="$seconds" \
-  'BEGIN { printf "processor share of one core over %d s: %.2f %%\n", s, (t1 - t0) / hz / (w1 - w0) * 100 }'
 # The periods between the presents of the measured frames, in milliseconds.
 sed -n "$((start_frame + 1)),${end_frame}p" "$log" \
   | awk 'NR > 1 { printf "%.3f\n", ($1 - last) / 1000 } { last = $1 }' | sort -n >"$work/frame-periods.txt"
 count="$(wc -l <"$work/frame-periods.txt")"
 [ "$count" -gt 0 ] || { echo "no frames were presented"; exit 1; }
+awk -v n="$((end_frame - start_frame))" -v w0="$start_time" -v w1="$end_time" -v slack="$slack_ms" \
+  'BEGIN { printf "timer slack %d ms: %.2f frames a second\n", slack, n / (w1 - w0) }'
+hz="$(getconf CLK_TCK)"
+awk -v t0="$start_ticks" -v t1="$end_ticks" -v w0="$start_time" -v w1="$end_time" -v hz="$hz" -v s="$seconds" \
+  'BEGIN { printf "processor share of one core over %d s: %.2f %%\n", s, (t1 - t0) / hz / (w1 - w0) * 100 }'
 at_rank() { sed -n "$1p" "$work/frame-periods.txt"; }
 median="$(at_rank $(((count + 1) / 2)))"
 p99="$(at_rank $(((count * 99 + 99) / 100)))"
-awk -v n="$((end_frame - start_frame))" -v w0="$start_time" -v w1="$end_time" -v slack="$slack_ms" \
-  'BEGIN { printf "timer slack %d ms: %.2f frames a second\n", slack, n / (w1 - w0) }'
 echo "frame period over $count frames: median $median ms, 99th percentile $p99 ms, longest $(at_rank "$count") ms"

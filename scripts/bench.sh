@@ -72,7 +72,7 @@ done
 
 echo "== the page's pace in chromium"
 . scripts/web-build.sh
-build_web "$jobs" >/dev/null
+build_web "$jobs" >"$build/web-build.log" 2>&1 || { cat "$build/web-build.log"; exit 1; }
 runner="$WEB_BUILD/web-test"
 if ! cmp -s tests/web/package-lock.json "$runner/package-lock.json" || [ ! -d "$runner/node_modules/playwright-core" ]; then
   mkdir -p "$runner"

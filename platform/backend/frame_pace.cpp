@@ -8,12 +8,11 @@ namespace {
 
 // A sleep aims at the middle of the millisecond it waits for, where any
 // reading is the same to the program, so that a sleep rounded to whole
-// milliseconds still wakes inside it. Every CHECK_EVERY-th frame aims instead
-// at the millisecond before the due one, JITTER_MS before the due one even
-// when rounded, so that the polls from there tell whether the period still
-// holds (the program turns that millisecond down and takes the due one).
+// milliseconds still wakes inside it. Every CHECK_EVERY-th frame the wait
+// first sleeps into the millisecond before the due one: the program turns it
+// down and takes the due one after a second sleep, which tells that the
+// period still holds.
 constexpr double AIM_INTO_MS = 0.5;
-constexpr double JITTER_MS = 0.25;
 constexpr int CHECK_EVERY = 8;
 constexpr double LONGEST_PERIOD_MS = 1000;
 
@@ -40,8 +39,8 @@ double FramePace::SleepTowards(double now) {
         const double due = lastWaitEnd + period;
         if (due <= lastMs) {
             period = 0;  // it waits on past its period: the period is longer now
-        } else if (framesSinceCheck >= CHECK_EVERY) {
-            aim = due - JITTER_MS - sleepStepMs / 2;
+        } else if (framesSinceCheck >= CHECK_EVERY && lastMs < due - 1) {
+            aim = due - 1 + AIM_INTO_MS;
             sleptTowards = due;
         } else {
             aim = due + AIM_INTO_MS;

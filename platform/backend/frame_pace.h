@@ -30,9 +30,9 @@ protected:
 //   that wakes late does not make the frame late (a stall of more than
 //   LONGEST_LATE_MS is not a timer's lateness and is not taken off); a sleep
 //   that wakes early leaves the rest to polls;
-// - every few frames to just before the due millisecond instead, so that the
-//   wait reads the millisecond before it and the polls from there tell the
-//   frame ended on time.
+// - every few frames into the millisecond before the due one first, so that
+//   the program turns it down and the next sleep's reading tells the frame
+//   ended on time.
 // Only a wait that ended on time teaches the period (the gap between its end
 // and the wait's before, twice in a row the same), so neither a sleep that
 // woke late nor a frame that overran lengthens it; a wait that is over sooner
@@ -70,7 +70,7 @@ private:
     bool waiting = false;        // a picture went out and no pump since
     int waitReads = 0;           // readings since the picture
     double readBeforeLast = -1;  // the wait's reading before its last one
-    double sleptTowards = -1;    // the due millisecond a check of the period slept towards
+    double sleptTowards = -1;    // the due millisecond a check of the period sleeps towards
     int framesSinceCheck = 0;
     double lastWaitEnd = -1;
     double period = 0;           // the program's period; 0: not known

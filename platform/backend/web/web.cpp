@@ -167,8 +167,8 @@ struct WebState {
 };
 WebState State;
 PageTime Page;
-// The game's waits sleep in one piece to the frame's due millisecond, as
-// backend/frame_pace.h learns it; the timers take whole milliseconds.
+// A wait of the game's sleeps in one piece into its frame's due millisecond,
+// as backend/frame_pace.h paces it; the page's timers take whole milliseconds.
 FramePace Pace(Page, 1);
 
 void YieldToBrowser(int ms) {
