@@ -55,14 +55,13 @@ public:
     // program read no clock since.
     double NotePump();
 
-    static constexpr double LONGEST_LATE_MS = 25;
-
 private:
     double SleepTowards(double now);
     double Lateness() const;
     void NoteLateness(double late);
 
     static constexpr int LATENESS_KEPT = 4;
+    static constexpr double LONGEST_LATE_MS = 25;
 
     PaceTime& time;
     double sleepStepMs;

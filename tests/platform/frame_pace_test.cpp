@@ -88,7 +88,8 @@ struct Frame {
 
 // The game's loop over the pace: each frame pumps, works, reads the clock
 // once (the HUD), presents, and waits until its period has passed since the
-// reading that ended its last wait.
+// reading that ended its last wait. The first frames, while the pace learns
+// the period and the lateness, are not held to it.
 std::vector<Frame> Play(const Case& c, double sleepStepMs) {
     TestTime time;
     int frame = 0;
@@ -97,7 +98,9 @@ std::vector<Frame> Play(const Case& c, double sleepStepMs) {
     std::vector<Frame> frames;
     uint32_t lastFrameTime = uint32_t(pace.Read(false));
     for (frame = 0; frame < FRAMES; ++frame) {
-        pace.NotePump();
+        // The pump ends the frame at the reading that ended its wait (the
+        // page records it as the frame's start); before the first, none.
+        EXPECT_EQ(pace.NotePump(), frame == 0 ? -1.0 : double(lastFrameTime)) << "frame " << frame;
         time.now += c.workMs(frame);
         pace.Read(false);
         pace.NotePresent();
