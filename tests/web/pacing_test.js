@@ -39,6 +39,13 @@ function framesEachSecond(starts, from, seconds) {
   return counts;
 }
 
+// The median gap between the frames begun from `from` on, in ms.
+function medianGapFrom(starts, from) {
+  const after = starts.filter((start) => start >= from);
+  const gaps = after.slice(1).map((start, i) => start - after[i]).sort((a, b) => a - b);
+  return gaps[Math.floor(gaps.length / 2)];
+}
+
 describe("the page's pace", () => {
   test("after 3 s of a main thread busy in 120 ms bursts, the game is back at 20 frames a second",
        { timeout: 60000 }, async () => {
@@ -55,8 +62,11 @@ describe("the page's pace", () => {
       burst();
     }), [SPELL_MS, BURST_MS]);
     await page.waitForTimeout(5500);
-    const counts = framesEachSecond(await frameStarts(page), spellEnd, 5);
+    const starts = await frameStarts(page);
+    const counts = framesEachSecond(starts, spellEnd, 5);
     console.log(`pacing: after a ${SPELL_MS / 1000} s busy spell, frames in each second: ${counts.join(", ")}`);
+    const gap = medianGapFrom(starts, spellEnd + 1000);
+    assert.ok(gap >= 45 && gap <= 56, `median frame gap ${gap} ms from the second second after the spell`);
     // From the second second on, a player sees the game at its own speed
     // (a loaded machine may cost a frame or two).
     for (let second = 1; second < counts.length; ++second) {
@@ -73,8 +83,11 @@ describe("the page's pace", () => {
     // Long enough for a pace that learnt the late timers as its period to
     // sink: it fell by a frame a second every few seconds.
     await page.waitForTimeout(5000);
+    const measuredFrom = await page.evaluate(() => performance.now());
     const play = await measurePlay(page, `pacing: timers ${TIMER_LATE_MS} ms late`);
     assert.ok(play.framesPerSecond >= 18, `${play.framesPerSecond.toFixed(1)} frames a second`);
+    const gap = medianGapFrom(await frameStarts(page), measuredFrom);
+    assert.ok(gap >= 45 && gap <= 56, `median frame gap ${gap} ms`);
     await page.close();
   });
 
