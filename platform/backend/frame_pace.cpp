@@ -63,16 +63,12 @@ double FramePace::SleepTowards(double now) {
     return now;
 }
 
-double FramePace::Lateness() const {
-    double most = 0;
-    for (int i = 0; i < std::min(sleepsSeen, LATENESS_KEPT); ++i) most = std::max(most, lateness[i]);
-    return most;
-}
+double FramePace::Lateness() const { return *std::max_element(lateness, lateness + LATENESS_KEPT); }
 
 void FramePace::NoteLateness(double late) {
     if (late > LONGEST_LATE_MS) return;  // a stall, not the timer's lateness
-    lateness[sleepsSeen % LATENESS_KEPT] = std::max(late, 0.0);
-    ++sleepsSeen;
+    lateness[nextLateness] = std::max(late, 0.0);
+    nextLateness = (nextLateness + 1) % LATENESS_KEPT;
 }
 
 void FramePace::NotePresent() {
@@ -97,8 +93,7 @@ double FramePace::NotePump() {
     } else if (!onTime && sleptTowards >= 0 && end < sleptTowards) {
         period = 0;  // it took a reading before the due one: the period is shorter now
     }
-    if (sleptTowards >= 0) framesSinceCheck = 0;
-    ++framesSinceCheck;
+    framesSinceCheck = sleptTowards >= 0 ? 1 : std::min(framesSinceCheck + 1, CHECK_EVERY);
     lastWaitEnd = end;
     return end;
 }

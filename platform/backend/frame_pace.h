@@ -74,8 +74,8 @@ private:
     double lastWaitEnd = -1;
     double period = 0;           // the program's period; 0: not known
     double newPeriod = 0;        // the last on-time wait's gap, to be seen again
-    double lateness[LATENESS_KEPT] = {};
-    int sleepsSeen = 0;
+    double lateness[LATENESS_KEPT] = {};  // of the last sleeps, 0 before the first
+    int nextLateness = 0;
 };
 
 }  // namespace platform
