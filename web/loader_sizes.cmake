@@ -1,11 +1,36 @@
-# cmake -DPAGE_DIR=... -DTEMPLATE=... -P loader_sizes.cmake: writes
-# PAGE_DIR/loader.js from TEMPLATE with the size in bytes of each file its
-# progress bar counts (the .wasm and the four art files), once the game is linked.
-set(entries "")
+# cmake -DPAGE_DIR=... -DLOADER=... -DPAGE=... -P loader_sizes.cmake, once the
+# game is linked: writes PAGE_DIR/index.html from PAGE with the loader LOADER
+# inlined in place of its script tag, so that it runs as the page is read, and
+# in the loader each file it fetches (the .wasm and the four art files): its
+# size, its SHA-256, and its size gzipped (its weight in the progress bar,
+# about what it takes on the network).
+set(sizes "")
+set(digests "")
+set(weights "")
+set(scratch ${PAGE_DIR}/../loader-weights)
+file(MAKE_DIRECTORY ${scratch})
 foreach(name ppiyakkwang.wasm chicken.ani foot.ani mop.ani back.pcx)
   file(SIZE ${PAGE_DIR}/${name} size)
-  list(APPEND entries "\"${name}\": ${size}")
+  file(SHA256 ${PAGE_DIR}/${name} digest)
+  file(ARCHIVE_CREATE OUTPUT ${scratch}/${name}.tar.gz PATHS ${PAGE_DIR}/${name} FORMAT gnutar COMPRESSION GZip)
+  file(SIZE ${scratch}/${name}.tar.gz weight)
+  list(APPEND sizes "\"${name}\": ${size}")
+  list(APPEND digests "\"${name}\": \"${digest}\"")
+  list(APPEND weights "\"${name}\": ${weight}")
 endforeach()
-list(JOIN entries ", " LOAD_SIZES)
+list(JOIN sizes ", " LOAD_SIZES)
 set(LOAD_SIZES "{ ${LOAD_SIZES} }")
-configure_file(${TEMPLATE} ${PAGE_DIR}/loader.js @ONLY)
+list(JOIN weights ", " LOAD_WEIGHTS)
+set(LOAD_WEIGHTS "{ ${LOAD_WEIGHTS} }")
+list(JOIN digests ",\n    " LOAD_DIGESTS)
+set(LOAD_DIGESTS "{\n    ${LOAD_DIGESTS},\n  }")
+configure_file(${LOADER} ${scratch}/loader.js @ONLY)
+file(READ ${scratch}/loader.js loader)
+file(READ ${PAGE} page)
+set(tag "<script src=\"loader.js\"></script>")
+string(FIND "${page}" "${tag}" at)
+if(at LESS 0)
+  message(FATAL_ERROR "${PAGE} has no ${tag}")
+endif()
+string(REPLACE "${tag}" "<script>\n${loader}</script>" page "${page}")
+file(WRITE ${PAGE_DIR}/index.html "${page}")

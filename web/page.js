@@ -161,7 +161,7 @@ function directionKeys(dx, dy, deadRadius) {
 // or a pad is used; the hint under the picture names the hand in use.
 const HINTS = {
   keyboard: "화살표: 움직이기, 스페이스: 내려치기",
-  touch: "왼쪽 십자: 움직이기, 오른쪽 쾅: 내려치기",
+  touch: "왼쪽\u00a0십자: 움직이기, 오른쪽\u00a0쾅: 내려치기",  // a narrow column breaks at the comma
   pad: "십자·스틱: 움직이기, 버튼: 내려치기",
 };
 let handInUse = "";
@@ -385,15 +385,34 @@ window.addEventListener("mousedown", (event) => {
   canvas.focus();
 });
 fullscreenButton.hidden = !document.fullscreenEnabled;
+// F11 is named only where there is a keyboard to press it: not on a phone or tablet.
+if (!window.matchMedia("(any-pointer: fine)").matches) fullscreenButton.textContent = "전체 화면";
 fullscreenButton.addEventListener("click", toggleFullscreen);
 newGameButton.addEventListener("click", startNewGame);
 document.addEventListener("fullscreenchange", layOut);
 window.addEventListener("resize", layOut);
+// A window moved to a screen of another pixel density may keep its size: the
+// canvas follows the density all the same.
+function watchPixelRatio() {
+  window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener("change", () => {
+    layOut();
+    watchPixelRatio();
+  }, { once: true });
+}
+watchPixelRatio();
 window.addEventListener("load", () => canvas.focus());
-if ("serviceWorker" in navigator) {
+// The offline copy is made once the game shows its first frame: its worker
+// then finds the page's files in the browser's cache rather than fetching
+// them a second time beside the first load.
+function registerWorkerAfterFirstFrame() {
+  if (!((Module.ppiyakFrames || 0) > 0)) {
+    requestAnimationFrame(registerWorkerAfterFirstFrame);
+    return;
+  }
   navigator.serviceWorker.register("service-worker.js")
     .catch((error) => console.warn("no offline play:", error.message));
 }
+if ("serviceWorker" in navigator) registerWorkerAfterFirstFrame();
 useHand(window.matchMedia("(pointer: coarse)").matches ? "touch" : "keyboard");
 canvas.focus();
 document.addEventListener("DOMContentLoaded", startFirstGame);

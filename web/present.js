@@ -1,7 +1,10 @@
 // The picture's side of the web backend (platform/backend/web/web.cpp), linked in
 // with --js-library: puts the game's picture on the canvas through WebGL2
 // (5-5-5 rows into an integer texture, a shader that widens and scales them)
-// or, where WebGL2 is missing, through a 2D canvas. The layout (web/page.js)
+// or, where WebGL2 is missing, through a 2D canvas; a WebGL2 context lost and
+// not given back within LOST_WAIT_MS gives way to a 2D canvas laid over the
+// first, which then shows the same 5-5-5 rows widened (and when even that
+// fails, the loader says so, web/loader.js). The layout (web/page.js)
 // sizes the canvas and calls Module.ppiyakRedraw(); the browser tests read
 // Module.ppiyakPicture().
 //
@@ -22,6 +25,11 @@ mergeInto(LibraryManager.library, {
     sizeUniform: null,
     pixels: 0,               // where the last picture's rows lie in the heap
     context2d: null,
+    packed: false,           // whether the rows are 5-5-5 words rather than RGBA bytes
+    surface2d: null,         // the 2D canvas that took over from a lost WebGL2 one
+    widened: null,           // 5-5-5 rows widened to RGBA for that canvas
+    lostTimer: 0,
+    LOST_WAIT_MS: 3000,
     picture2d: null,         // a copy of the picture for scaled drawing
     picture2dCurrent: false, // whether that copy has the last picture
     between2d: null,         // the whole-number step of a scale between whole numbers
@@ -137,7 +145,7 @@ mergeInto(LibraryManager.library, {
                          HEAPU16, (ppiyakPresent.pixels >> 1) + top * width + left);
         return;
       }
-      var canvas = Module.canvas;
+      var canvas = ppiyakPresent.canvas2d();
       var target = ppiyakPresent.context2d;
       if (canvas.width !== width || canvas.height !== ppiyakPresent.height) {
         target = ppiyakPresent.picture2d.getContext("2d");
@@ -151,15 +159,76 @@ mergeInto(LibraryManager.library, {
       } else {
         ppiyakPresent.picture2dCurrent = false;
       }
-      var bytes = new Uint8ClampedArray(HEAPU8.buffer, ppiyakPresent.pixels + top * width * 4, width * rows * 4);
-      target.putImageData(new ImageData(bytes, width, rows), 0, top, left, 0, columns, rows);
+      target.putImageData(new ImageData(ppiyakPresent.rgbaRows(top, rows), width, rows), 0, top, left, 0, columns, rows);
+    },
+
+    // Rows [top, top + rows) of the picture as RGBA bytes: the heap's own, or
+    // its 5-5-5 words widened by the layer's rule.
+    rgbaRows: function(top, rows) {
+      var width = ppiyakPresent.width;
+      if (!ppiyakPresent.packed) {
+        return new Uint8ClampedArray(HEAPU8.buffer, ppiyakPresent.pixels + top * width * 4, width * rows * 4);
+      }
+      var size = width * ppiyakPresent.height * 4;
+      if (!ppiyakPresent.widened || ppiyakPresent.widened.length !== size) {
+        ppiyakPresent.widened = new Uint8ClampedArray(size);
+      }
+      var out = ppiyakPresent.widened;
+      var words = (ppiyakPresent.pixels >> 1) + top * width;
+      for (var i = 0, at = top * width * 4; i < width * rows; ++i, at += 4) {
+        var pixel = HEAPU16[words + i];
+        var red = (pixel >> 10) & 31;
+        var green = (pixel >> 5) & 31;
+        var blue = pixel & 31;
+        out[at] = (red << 3) | (red >> 2);
+        out[at + 1] = (green << 3) | (green >> 2);
+        out[at + 2] = (blue << 3) | (blue >> 2);
+        out[at + 3] = 255;
+      }
+      return out.subarray(top * width * 4, (top + rows) * width * 4);
+    },
+
+    // The canvas the 2D path draws on, kept at the page's canvas's size.
+    canvas2d: function() {
+      var surface = ppiyakPresent.surface2d;
+      if (!surface) return Module.canvas;
+      if (surface.width !== Module.canvas.width || surface.height !== Module.canvas.height) {
+        surface.width = Module.canvas.width;
+        surface.height = Module.canvas.height;
+        ppiyakPresent.picture2dCurrent = false;
+      }
+      return surface;
+    },
+
+    // The WebGL2 context stayed lost: a 2D canvas over it takes the picture
+    // from now on, from the rows the backend keeps.
+    takeOver2d: function() {
+      var surface = document.createElement("canvas");
+      surface.setAttribute("aria-hidden", "true");
+      Object.assign(surface.style, { position: "absolute", left: "0", top: "0", width: "100%", height: "100%",
+                                     imageRendering: "pixelated", pointerEvents: "none" });
+      Module.canvas.after(surface);
+      var context = surface.getContext("2d");
+      if (!context) {
+        surface.remove();
+        if (Module.ppiyakFailure) Module.ppiyakFailure("picture");
+        return;
+      }
+      ppiyakPresent.gl = null;
+      ppiyakPresent.texture = null;
+      ppiyakPresent.surface2d = surface;
+      ppiyakPresent.context2d = context;
+      var width = ppiyakPresent.width;
+      if (!width) return;
+      ppiyakPresent.resize(width, ppiyakPresent.height);
+      ppiyakPresent.redraw();
     },
 
     // The picture over the canvas's whole drawing buffer, from the texture or
     // from the 2D canvas's copy (at the picture's own size it is there already).
     show: function() {
-      var canvas = Module.canvas;
       var gl = ppiyakPresent.gl;
+      var canvas = gl ? Module.canvas : ppiyakPresent.canvas2d();
       if (gl) {
         gl.viewport(0, 0, canvas.width, canvas.height);
         gl.uniform2i(ppiyakPresent.sizeUniform, canvas.width, canvas.height);
@@ -174,7 +243,7 @@ mergeInto(LibraryManager.library, {
     // scale up, then the browser's smoothing down to the size (blurred by at
     // most half a game pixel); below one, by smoothing.
     scale2d: function() {
-      var canvas = Module.canvas;
+      var canvas = ppiyakPresent.canvas2d();
       var width = ppiyakPresent.width;
       var height = ppiyakPresent.height;
       var source = ppiyakPresent.picture2d;
@@ -213,7 +282,7 @@ mergeInto(LibraryManager.library, {
       var height = ppiyakPresent.height;
       if (!width) return null;
       var gl = ppiyakPresent.gl;
-      if (!gl) return new Uint8Array(HEAPU8.buffer, ppiyakPresent.pixels, width * height * 4).slice();
+      if (!gl) return new Uint8Array(ppiyakPresent.rgbaRows(0, height));
       var framebuffer = gl.createFramebuffer();
       gl.bindFramebuffer(gl.FRAMEBUFFER, framebuffer);
       gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, ppiyakPresent.texture, 0);
@@ -249,9 +318,17 @@ mergeInto(LibraryManager.library, {
     if (gl) {
       ppiyakPresent.gl = gl;
       ppiyakPresent.prepareGl(gl);
-      // Until the browser gives the context back the calls do nothing.
-      canvas.addEventListener("webglcontextlost", function(event) { event.preventDefault(); });
-      canvas.addEventListener("webglcontextrestored", ppiyakPresent.restoreGl);
+      ppiyakPresent.packed = true;
+      // Until the browser gives the context back the calls do nothing; if it
+      // does not, the 2D canvas takes over.
+      canvas.addEventListener("webglcontextlost", function(event) {
+        event.preventDefault();
+        ppiyakPresent.lostTimer = setTimeout(ppiyakPresent.takeOver2d, ppiyakPresent.LOST_WAIT_MS);
+      });
+      canvas.addEventListener("webglcontextrestored", function() {
+        clearTimeout(ppiyakPresent.lostTimer);
+        if (ppiyakPresent.gl) ppiyakPresent.restoreGl();
+      });
     } else {
       ppiyakPresent.context2d = canvas.getContext("2d");
     }

@@ -1,8 +1,9 @@
 // Browser tests of the page's first load: the files come gzipped and all at
-// once from the start, a progress bar counts their bytes over the picture's
-// place until the first frame. Prints the load's figures (the page's bytes
-// gzipped, the first frame on a slow mobile connection): reported, not
-// asserted, as every speed figure. Run by scripts/web-test.sh (tests/web/harness.js),
+// once from the start, a progress bar in the picture's place from the first
+// paint fills with their share, smoothly, until the first frame. Prints the
+// load's figures (the page's bytes gzipped, the first frame on a slow mobile
+// connection): reported, not asserted, as every speed figure; keeps pictures
+// of the bar at three moments beside PPIYAK_WEB_SCREENSHOT. Run by scripts/web-test.sh (tests/web/harness.js),
 // and once more with PPIYAK_ASSERTIONS_RUN set against the build with
 // emscripten's assertions, where only a whole game is played.
 "use strict";
@@ -81,31 +82,28 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 describe("the first load on a slow connection", { skip: ASSERTIONS_RUN }, () => {
   let recorded;
   let firstFrame;
-  let total;
+  let picture;
   const progress = [];
 
   before(async () => {
     recorded = await openRecordedPage(SLOW);
     const { page } = recorded;
     // The bar as each animation frame finds it, recorded in the page itself so
-    // that no reading comes late: its text, its fill, and whether it lies over
-    // the canvas, each time one of them changes.
+    // that no reading comes late: its text, its fill, the progress row's
+    // centre, and when, each time one of them changes.
     await page.addInitScript(() => {
       window.loadingSeen = [];
-      const look = () => {
+      const look = (at) => {
         const box = document.getElementById("loading");
-        const canvas = document.getElementById("canvas");
-        const fill = box && box.querySelector("#loading > div > div");
-        if (fill && canvas) {
-          const place = canvas.getBoundingClientRect();
-          const shown = box.getBoundingClientRect();
-          const state = {
-            text: box.textContent, fill: fill.style.width,
-            covers: Math.abs(shown.left - place.left) < 1 && Math.abs(shown.top - place.top) < 1 &&
-                    Math.abs(shown.width - place.width) < 1 && Math.abs(shown.height - place.height) < 1,
-          };
+        const fill = document.getElementById("loading-fill");
+        if (box && fill) {
+          // The row is centred in the box.
+          const row = box.getBoundingClientRect();
+          const state = { at, text: box.textContent.trim(), fill: fill.style.width,
+                          centre: [row.left + row.width / 2, row.top + row.height / 2] };
           const last = window.loadingSeen[window.loadingSeen.length - 1];
-          if (!last || last.text !== state.text || last.fill !== state.fill) window.loadingSeen.push(state);
+          if (!last || last.text !== state.text || last.fill !== state.fill ||
+              last.centre.join() !== state.centre.join()) window.loadingSeen.push(state);
         }
         if (!window.Module || !(Module.ppiyakFrames > 0)) requestAnimationFrame(look);
       };
@@ -113,30 +111,51 @@ describe("the first load on a slow connection", { skip: ASSERTIONS_RUN }, () => 
     });
     const reading = firstFrameMs(page);
     if (SCREENSHOT) {
-      await page.waitForFunction(() => window.loadingSeen && window.loadingSeen.length >= 3, null, { polling: 50 })
-        .then(() => page.screenshot({ path: SCREENSHOT.replace(/\.png$/, "-loading.png") }))
-        .catch(() => {});
+      // The bar just placed, about half full, and nearly full.
+      for (const [moment, share] of [[1, 0], [2, 45], [3, 90]]) {
+        await page.waitForFunction((least) => {
+          const box = document.getElementById("loading");
+          return box && Number(box.getAttribute("aria-valuenow")) >= least;
+        }, share, { polling: "raf", timeout: 60000 })
+          .then(() => page.screenshot({ path: SCREENSHOT.replace(/\.png$/, `-loading-${moment}.png`) }))
+          .catch(() => {});
+      }
     }
     firstFrame = await reading;
     progress.push(...(await page.evaluate(() => window.loadingSeen)));
-    total = await page.evaluate(() => Object.values(Module.ppiyakLoadSizes).reduce((a, b) => a + b, 0));
+    picture = await page.evaluate(() => {
+      const box = document.getElementById("picture").getBoundingClientRect();
+      const paint = performance.getEntriesByName("first-paint")[0];
+      return { centre: [box.left + box.width / 2, box.top + box.height / 2], firstPaint: paint ? paint.startTime : 0 };
+    });
   });
 
   after(async () => recorded.page.close());
 
-  test("shows the bytes loaded out of the total over the picture, rising, until the first frame", async () => {
+  test("shows the share loaded in the picture's place from the first paint, rising smoothly, until the first frame",
+       async () => {
     assert.ok(progress.length >= 3, `the bar showed ${progress.length} times`);
-    const kilobytes = (bytes) => Math.round(bytes / 1024).toLocaleString("en-US");
-    const loadedKb = progress.map(({ text }) => {
-      const found = /([\d,]+) \/ ([\d,]+) KB/.exec(text);
+    const shares = progress.map(({ text }) => {
+      const found = /^불러오는 중… (\d+) %$/.exec(text);
       assert.ok(found, `the bar says "${text}"`);
-      assert.equal(found[2], kilobytes(total));
-      return Number(found[1].replace(/,/g, ""));
+      return Number(found[1]);
     });
-    assert.ok(progress[progress.length - 1].covers, "the bar is not over the picture");
-    for (let i = 1; i < loadedKb.length; ++i) assert.ok(loadedKb[i] >= loadedKb[i - 1], loadedKb.join(" "));
-    assert.ok(loadedKb[loadedKb.length - 1] > loadedKb[0], `the bar stood still at ${loadedKb[0]} KB`);
-    assert.ok(parseFloat(progress[progress.length - 1].fill) > parseFloat(progress[0].fill), JSON.stringify(progress));
+    assert.ok(picture.firstPaint > 0, "no first paint");
+    assert.ok(progress[0].at <= picture.firstPaint, `the bar came at ${progress[0].at} ms, after the first paint at ` +
+              `${picture.firstPaint} ms`);
+    // The row stands where the picture is at the end, whatever the scripts
+    // placed after the first paint.
+    for (const { centre, at } of progress) {
+      assert.ok(Math.hypot(centre[0] - picture.centre[0], centre[1] - picture.centre[1]) <= 4,
+                `at ${at.toFixed(0)} ms the row's centre is ${centre}, the picture's ${picture.centre}`);
+    }
+    const fills = progress.map(({ fill }) => parseFloat(fill) || 0);
+    assert.ok(fills[0] <= 10, `the bar began at ${fills[0]} %`);
+    for (let i = 1; i < fills.length; ++i) {
+      assert.ok(fills[i] >= fills[i - 1], fills.join(" "));
+      assert.ok(fills[i] - fills[i - 1] <= 15, `the bar jumped from ${fills[i - 1]} to ${fills[i]} %`);
+    }
+    assert.ok(shares[shares.length - 1] > shares[0], `the bar stood still at ${shares[0]} %`);
     assert.equal(await recorded.page.evaluate(() => document.getElementById("loading")), null,
                  "the bar is still there after the first frame");
   });
