@@ -3,11 +3,12 @@
 // and puts a message in the picture's place (#failure), in Korean with
 // English beneath, naming what failed; a WebGL2 context lost for good gives
 // way to a 2D canvas and the game plays on. WebGL2 on SwiftShader, for the
-// lost context. Run by scripts/web-test.sh (tests/web/harness.js).
+// lost context. Keeps a picture of the page without its .wasm beside
+// PPIYAK_WEB_SCREENSHOT. Run by scripts/web-test.sh (tests/web/harness.js).
 "use strict";
 const { describe, test } = require("node:test");
 const assert = require("node:assert/strict");
-const { usePage, baseUrl, context, waitForGameFrame, waitForFrames, framesShown } = require("./harness.js");
+const { SCREENSHOT, usePage, baseUrl, context, waitForGameFrame, waitForFrames, framesShown } = require("./harness.js");
 
 usePage({ gpu: true });
 
@@ -20,7 +21,7 @@ async function damaged(route, share) {
 }
 
 const FAILURES = [
-  { how: "without the .wasm", korean: "파일이 없습니다: ppiyakkwang.wasm", english: "A file is missing: ppiyakkwang.wasm",
+  { how: "without the .wasm", shot: "-failure.png", korean: "파일이 없습니다: ppiyakkwang.wasm", english: "A file is missing: ppiyakkwang.wasm",
     prepare: (page) => page.route("**/ppiyakkwang.wasm", (route) => route.fulfill({ status: 404, body: "" })) },
   // One byte in the code: the browser would not compile it either.
   { how: "with the .wasm damaged in its code", korean: "파일이 손상되었습니다: ppiyakkwang.wasm",
@@ -58,6 +59,7 @@ describe("a page that cannot start", () => {
       await page.waitForSelector("#failure", { state: "visible", timeout: 20000 });
       // Long enough for a bar that still moved, or a game that still started, to show.
       await page.waitForTimeout(500);
+      if (SCREENSHOT && failure.shot) await page.screenshot({ path: SCREENSHOT.replace(/\.png$/, failure.shot) });
       const shown = await page.evaluate(() => {
         const box = document.getElementById("failure");
         const place = (element) => JSON.stringify(element.getBoundingClientRect());
