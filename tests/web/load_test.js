@@ -10,7 +10,7 @@
 const { describe, before, after, test } = require("node:test");
 const assert = require("node:assert/strict");
 const http = require("node:http");
-const { SCREENSHOT, usePage, baseUrl, context, waitForGameFrame, framesShown, holdKey } = require("./harness.js");
+const { SCREENSHOT, usePage, baseUrl, context, screenContext, waitForGameFrame, framesShown, holdKey } = require("./harness.js");
 
 usePage();
 
@@ -22,9 +22,9 @@ const LOADED_FILES = ["ppiyakkwang.wasm", "chicken.ani", "foot.ani", "mop.ani", 
 // A page whose every load goes to the network (no HTTP cache, no service
 // worker), with its requests recorded from CDP: url, sent, finished (seconds),
 // status and the response's encoding.
-async function openRecordedPage(conditions) {
-  const page = await context().newPage();
-  const session = await context().newCDPSession(page);
+async function openRecordedPage(conditions, browserContext = context()) {
+  const page = await browserContext.newPage();
+  const session = await browserContext.newCDPSession(page);
   const requests = new Map();
   session.on("Network.requestWillBeSent", (event) => {
     requests.set(event.requestId, { url: event.request.url, sent: event.timestamp });
@@ -77,38 +77,65 @@ function servedBytes(name) {
   });
 }
 
+// The bar as each animation frame finds it, recorded in the page itself so
+// that no reading comes late (window.loadingSeen): its text, its fill, the
+// progress row's centre, and when, each time one of them changes. Before the page loads.
+async function recordLoading(page) {
+  await page.addInitScript(() => {
+    window.loadingSeen = [];
+    const look = (at) => {
+      const box = document.getElementById("loading");
+      const fill = document.getElementById("loading-fill");
+      if (box && fill) {
+        // The row is centred in the box.
+        const row = box.getBoundingClientRect();
+        const state = { at, text: box.textContent.trim(), fill: fill.style.width,
+                        centre: [row.left + row.width / 2, row.top + row.height / 2] };
+        const last = window.loadingSeen[window.loadingSeen.length - 1];
+        if (!last || last.text !== state.text || last.fill !== state.fill ||
+            last.centre.join() !== state.centre.join()) window.loadingSeen.push(state);
+      }
+      if (!window.Module || !(Module.ppiyakFrames > 0)) requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  });
+}
+
+// What recordLoading saw, and where the picture is and when the page first
+// painted, once the first frame has shown.
+function loadingSeen(page) {
+  return page.evaluate(() => {
+    const box = document.getElementById("picture").getBoundingClientRect();
+    const paint = performance.getEntriesByName("first-paint")[0];
+    return { progress: window.loadingSeen, centre: [box.left + box.width / 2, box.top + box.height / 2],
+             firstPaint: paint ? paint.startTime : 0 };
+  });
+}
+
+// Asserts that the progress row came no later than the first paint and stood
+// over the picture's final place at every reading.
+function assertPlacedFromFirstPaint(seen) {
+  const { progress, centre, firstPaint } = seen;
+  assert.ok(firstPaint > 0, "no first paint");
+  assert.ok(progress.length > 0 && progress[0].at <= firstPaint,
+            `the bar came at ${progress.length ? progress[0].at : "no time"} ms, after the first paint at ${firstPaint} ms`);
+  for (const reading of progress) {
+    assert.ok(Math.hypot(reading.centre[0] - centre[0], reading.centre[1] - centre[1]) <= 4,
+              `at ${reading.at.toFixed(0)} ms the row's centre is ${reading.centre}, the picture's ${centre}`);
+  }
+}
+
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 describe("the first load on a slow connection", { skip: ASSERTIONS_RUN }, () => {
   let recorded;
   let firstFrame;
-  let picture;
-  const progress = [];
+  let seen;
 
   before(async () => {
     recorded = await openRecordedPage(SLOW);
     const { page } = recorded;
-    // The bar as each animation frame finds it, recorded in the page itself so
-    // that no reading comes late: its text, its fill, the progress row's
-    // centre, and when, each time one of them changes.
-    await page.addInitScript(() => {
-      window.loadingSeen = [];
-      const look = (at) => {
-        const box = document.getElementById("loading");
-        const fill = document.getElementById("loading-fill");
-        if (box && fill) {
-          // The row is centred in the box.
-          const row = box.getBoundingClientRect();
-          const state = { at, text: box.textContent.trim(), fill: fill.style.width,
-                          centre: [row.left + row.width / 2, row.top + row.height / 2] };
-          const last = window.loadingSeen[window.loadingSeen.length - 1];
-          if (!last || last.text !== state.text || last.fill !== state.fill ||
-              last.centre.join() !== state.centre.join()) window.loadingSeen.push(state);
-        }
-        if (!window.Module || !(Module.ppiyakFrames > 0)) requestAnimationFrame(look);
-      };
-      requestAnimationFrame(look);
-    });
+    await recordLoading(page);
     const reading = firstFrameMs(page);
     if (SCREENSHOT) {
       // The bar just placed, about half full, and nearly full.
@@ -122,33 +149,21 @@ describe("the first load on a slow connection", { skip: ASSERTIONS_RUN }, () => 
       }
     }
     firstFrame = await reading;
-    progress.push(...(await page.evaluate(() => window.loadingSeen)));
-    picture = await page.evaluate(() => {
-      const box = document.getElementById("picture").getBoundingClientRect();
-      const paint = performance.getEntriesByName("first-paint")[0];
-      return { centre: [box.left + box.width / 2, box.top + box.height / 2], firstPaint: paint ? paint.startTime : 0 };
-    });
+    seen = await loadingSeen(page);
   });
 
   after(async () => recorded.page.close());
 
   test("shows the share loaded in the picture's place from the first paint, rising smoothly, until the first frame",
        async () => {
+    const { progress } = seen;
     assert.ok(progress.length >= 3, `the bar showed ${progress.length} times`);
     const shares = progress.map(({ text }) => {
       const found = /^불러오는 중… (\d+) %$/.exec(text);
       assert.ok(found, `the bar says "${text}"`);
       return Number(found[1]);
     });
-    assert.ok(picture.firstPaint > 0, "no first paint");
-    assert.ok(progress[0].at <= picture.firstPaint, `the bar came at ${progress[0].at} ms, after the first paint at ` +
-              `${picture.firstPaint} ms`);
-    // The row stands where the picture is at the end, whatever the scripts
-    // placed after the first paint.
-    for (const { centre, at } of progress) {
-      assert.ok(Math.hypot(centre[0] - picture.centre[0], centre[1] - picture.centre[1]) <= 4,
-                `at ${at.toFixed(0)} ms the row's centre is ${centre}, the picture's ${picture.centre}`);
-    }
+    assertPlacedFromFirstPaint(seen);
     const fills = progress.map(({ fill }) => parseFloat(fill) || 0);
     assert.ok(fills[0] <= 10, `the bar began at ${fills[0]} %`);
     for (let i = 1; i < fills.length; ++i) {
@@ -195,6 +210,21 @@ describe("the first load on a slow connection", { skip: ASSERTIONS_RUN }, () => 
                 `(${times.map((ms) => (ms / 1000).toFixed(2)).join(", ")})`);
     assert.ok(bytes > 0 && times.every((ms) => ms > 0));
   });
+});
+
+// Before page.js lays the page out, the style sheet alone places the row.
+describe("the first load on a phone's slow connection", { skip: ASSERTIONS_RUN }, () => {
+  for (const screen of [{ name: "upright", width: 390, height: 664, ratio: 3, touch: true },
+                        { name: "sideways", width: 750, height: 342, ratio: 3, touch: true }]) {
+    test(`held ${screen.name}, the bar is in the picture's place from the first paint`, { timeout: 60000 }, async () => {
+      const phone = await screenContext(screen);
+      const { page } = await openRecordedPage(SLOW, phone);
+      await recordLoading(page);
+      await firstFrameMs(page);
+      assertPlacedFromFirstPaint(await loadingSeen(page));
+      await phone.close();
+    });
+  }
 });
 
 describe("the first load on the loopback", { skip: ASSERTIONS_RUN }, () => {
