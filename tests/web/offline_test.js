@@ -120,6 +120,18 @@ describe("the offline copy", () => {
   before(() => { folder = mkdtempSync(join(tmpdir(), "ppiyak-offline-")); });
   after(() => rmSync(folder, { recursive: true, force: true }));
 
+  // A file the build copies into the page but that the worker's listing does
+  // not depend on (a licence) would leave the worker naming the build before.
+  test("the built worker names its cache after every file of the page as built", () => {
+    const copy = join(folder, "listed");
+    cpSync(PAGE_DIR, copy, { recursive: true });
+    const run = spawnSync("cmake", [`-DPAGE_DIR=${copy}`, `-DTEMPLATE=${join(WEB_DIR, "service-worker.js")}`,
+                                    "-P", join(WEB_DIR, "service_worker.cmake")], { encoding: "utf8" });
+    assert.equal(run.status, 0, run.stderr);
+    assert.equal(readFileSync(join(copy, "service-worker.js"), "utf8"),
+                 readFileSync(join(PAGE_DIR, "service-worker.js"), "utf8"));
+  });
+
   test("a first visit brings each file over the network once", { timeout: 60000 }, async () => {
     const server = await serveCounted(PAGE_DIR);
     try {
