@@ -55,7 +55,7 @@
   function fail(failure) {
     if (failed) return;
     failed = true;
-    console.error("the game could not start:", failure);
+    console.error("the page failed:", failure);
     const [korean, english] = FAILURES[failure.kind](failure.file);
     const show = () => {
       const box = document.getElementById("failure");
