@@ -134,4 +134,23 @@ describe("a WebGL2 context lost", () => {
       await page.close();
     });
   }
+
+  test("for good where no 2D canvas can be had either says so in the picture's place", { timeout: 60000 }, async () => {
+    const page = await context().newPage();
+    await page.goto(baseUrl());
+    assert.ok(await waitForGameFrame(page, 20000), "no game frame");
+    await page.evaluate(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function(type, options) {
+        return type === "2d" ? null : getContext.call(this, type, options);
+      };
+      Module.canvas.getContext("webgl2").getExtension("WEBGL_lose_context").loseContext();
+    });
+    await page.waitForSelector("#failure", { state: "visible", timeout: 10000 });
+    const lines = await page.$$eval("#failure p", (found) => found.map((line) => line.textContent));
+    assert.deepEqual(lines, ["화면을 그릴 수 없습니다: 그림의 컨텍스트를 잃었습니다 (WebGL2)",
+                             "The picture cannot be drawn: its context was lost (WebGL2)"]);
+    assert.equal(await page.evaluate(() => Module.canvas.nextElementSibling instanceof HTMLCanvasElement), false);
+    await page.close();
+  });
 });
