@@ -2,7 +2,7 @@
 // file, or a WebAssembly the browser cannot compile, stops the progress bar
 // and puts a message in the picture's place (#failure), in Korean with
 // English beneath, naming what failed; a WebGL2 context lost for good gives
-// way to a 2D canvas and the game plays on. WebGL2 on SwiftShader, for the
+// way to a 2D canvas and the game plays on, or, where there is none, says so. WebGL2 on SwiftShader, for the
 // lost context. Keeps a picture of the page without its .wasm beside
 // PPIYAK_WEB_SCREENSHOT. Run by scripts/web-test.sh (tests/web/harness.js).
 "use strict";
