@@ -71,7 +71,11 @@ function workerFiles(folder) {
 
 // The page in folder as the next build would have it: its page.js changed
 // and its worker listing the change. Returns page.js as it was and as it is now.
-function nextBuild(folder) {
+// A second later than the files served so far: the server's Last-Modified
+// counts whole seconds, and the browser's check for a new worker asks only
+// whether the script changed since.
+async function nextBuild(folder) {
+  await new Promise((resolve) => setTimeout(resolve, 1100));
   const before = readFileSync(join(folder, "page.js"), "utf8");
   const next = before + "\n// The next build.\n";
   writeFileSync(join(folder, "page.js"), next);
@@ -92,9 +96,8 @@ async function openControlled(pageContext, url) {
 const cacheNames = (page) => page.evaluate(() => caches.keys());
 
 // The state a new worker ends in after the page asks for an update:
-// "activated", or "redundant" when its install failed. The browser may let
-// an update pass unchecked just after the last: the page asks again until
-// it finds the new worker.
+// "activated", or "redundant" when its install failed; "none" when the
+// browser found no new worker within 20 s.
 function updateWorker(page) {
   return page.evaluate(async () => {
     const registration = await navigator.serviceWorker.getRegistration();
@@ -106,11 +109,8 @@ function updateWorker(page) {
         });
       }, { once: true });
     });
-    for (;;) {
-      await registration.update().catch(() => {});
-      const state = await Promise.race([ended, new Promise((resolve) => setTimeout(resolve, 2000))]);
-      if (state) return state;
-    }
+    registration.update().catch(() => {});
+    return Promise.race([ended, new Promise((resolve) => setTimeout(() => resolve("none"), 20000))]);
   });
 }
 
@@ -163,13 +163,16 @@ describe("the offline copy", () => {
       const pageContext = await screenContext({ width: 1280, height: 720 });
       const page = await openControlled(pageContext, server.url);
       const firstCaches = await cacheNames(page);
-      const { before: oldPage, next: newPage } = nextBuild(copy);
+      const { before: oldPage, next: newPage } = await nextBuild(copy);
       writeFileSync(join(copy, "page.js"), oldPage);
       assert.equal(await updateWorker(page), "redundant", "the new worker installed the old page.js");
       // Each reload asks for the worker again, and each install fails again.
       for (let i = 0; i < 3; ++i) {
         await page.reload();
         assert.ok(await waitForGameFrame(page, 20000), "no game frame");
+        // The install the reload started has failed by now.
+        await page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()).installing === null,
+                                   null, { timeout: 20000 });
         assert.deepEqual(await cacheNames(page), firstCaches);
         assert.equal(await page.evaluate(async () => (await fetch("page.js")).text()), oldPage);
       }
@@ -189,7 +192,7 @@ describe("the offline copy", () => {
     const root = join(folder, "two");
     cpSync(PAGE_DIR, join(root, "one"), { recursive: true });
     cpSync(PAGE_DIR, join(root, "other"), { recursive: true });
-    nextBuild(join(root, "other"));
+    await nextBuild(join(root, "other"));
     const server = await serveCounted(root);
     try {
       const pageContext = await screenContext({ width: 1280, height: 720 });
