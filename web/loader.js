@@ -184,7 +184,8 @@
     requestAnimationFrame(showProgress);
   }
 
-  // Once page.js has made Module: the runtime's hooks, then the runtime.
+  // Once page.js has made Module: the runtime's hooks, then the runtime,
+  // whose factory page.js calls for the first game.
   function startRuntime() {
     Module.instantiateWasm = instantiateWasm;
     Module.preRun = (Module.preRun || []).concat([writeArt]);
@@ -193,6 +194,7 @@
     const script = document.createElement("script");
     script.src = RUNTIME_FILE;
     script.onerror = () => fail(new LoadFailure("download", RUNTIME_FILE));
+    script.onload = () => startFirstGame();
     document.body.appendChild(script);
   }
 

@@ -327,8 +327,8 @@ function gameOver(score, bestCombo) {
 }
 
 // A game is an instance of the game's module (PpiyakGame, ppiyakkwang.js),
-// made from Module: the first once every script of the page has run, a new
-// one on the new-game button. Its state is then what static construction
+// made from Module: the first once the loader has the runtime (loader.js), a
+// new one on the new-game button. Its state is then what static construction
 // makes, so a new game starts as the page's first did, in the same page
 // (fullscreen, the offline copy and the loaded files kept). Each game's
 // Module has a canvas, a key queue and an end of its own, and what else the
@@ -415,4 +415,3 @@ function registerWorkerAfterFirstFrame() {
 if ("serviceWorker" in navigator) registerWorkerAfterFirstFrame();
 useHand(window.matchMedia("(pointer: coarse)").matches ? "touch" : "keyboard");
 canvas.focus();
-document.addEventListener("DOMContentLoaded", startFirstGame);
