@@ -124,15 +124,21 @@ bool ReadPng(const char* path, PngImage& image, std::string& error) {
 
 namespace {
 
-// One PNG through libpng's simplified writer; a colormap means 256 entries.
-bool WriteImage(const char* path, int width, int height, uint32_t format, const void* pixels,
-                const void* colormap) {
+// The header of a picture for libpng's simplified writer.
+png_image ImageOf(int width, int height, uint32_t format) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     image.width = uint32_t(width);
     image.height = uint32_t(height);
     image.format = format;
+    return image;
+}
+
+// One PNG file; a colormap means 256 entries.
+bool WriteImage(const char* path, int width, int height, uint32_t format, const void* pixels,
+                const void* colormap) {
+    png_image image = ImageOf(width, height, format);
     image.colormap_entries = colormap != nullptr ? 256 : 0;
     const bool ok = png_image_write_to_file(&image, path, 0, pixels, 0, colormap) != 0;
     png_image_free(&image);
@@ -156,12 +162,7 @@ bool WritePngRgba(const char* path, int width, int height, const uint8_t* rgba) 
 }
 
 std::vector<uint8_t> EncodePngRgba(int width, int height, const uint8_t* rgba) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = uint32_t(width);
-    image.height = uint32_t(height);
-    image.format = PNG_FORMAT_RGBA;
+    png_image image = ImageOf(width, height, PNG_FORMAT_RGBA);
     // The first call asks for the size, the second fills the buffer.
     png_alloc_size_t size = 0;
     std::vector<uint8_t> bytes;
