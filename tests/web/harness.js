@@ -1,8 +1,11 @@
 // What the browser tests share: the page served on the loopback, one chromium
 // (Debian's, headless, driven by playwright-core) per test file, and the
-// readings of the picture that the tests compare. Set by scripts/web-test.sh:
+// readings of the picture that the tests compare. Beneath them, for the tests
+// that run in every engine (tests/web/engines/), sessions of one engine
+// through its own driver (tests/web/drivers/). Set by scripts/web-test.sh:
 // PPIYAK_PAGE (the built page folder), PPIYAK_HUD_REFERENCE (a native headless
-// frame 1 as PNG), PPIYAK_WEB_SCREENSHOT (where to keep a picture, optional).
+// frame 1 as PNG), PPIYAK_WEB_SCREENSHOT (where to keep a picture, optional),
+// PPIYAK_ENGINE (the engine of tests/web/engines/, one of ENGINES).
 "use strict";
 const { after, before } = require("node:test");
 const assert = require("node:assert/strict");
@@ -65,28 +68,47 @@ async function withoutWebGL2(browserContext) {
 }
 
 // The page served as scripts/web.sh serves it (scripts/serve.py, gzipped), on
-// a port the system picks, on the loopback only.
-function startServer() {
+// a port the system picks, on the loopback only, with serve.py's options in
+// `options` (["--missing", "ppiyakkwang.wasm"]). Resolves to the server's
+// process and the page's address; the server's refusals the test expects
+// (404 for a file it left out) stay out of the test's output when `quiet`.
+function spawnServer(options = [], { quiet = false } = {}) {
   return new Promise((resolve, reject) => {
-    server = spawn("python3", ["-u", join(__dirname, "..", "..", "scripts", "serve.py"), "--port", "0",
-                               "--bind", "127.0.0.1", PAGE_DIR],
-                   { stdio: ["ignore", "pipe", "pipe"] });
-    server.on("error", reject);
+    const child = spawn("python3", ["-u", join(__dirname, "..", "..", "scripts", "serve.py"), "--port", "0",
+                                       "--bind", "127.0.0.1", ...options, PAGE_DIR],
+                           { stdio: ["ignore", "pipe", "pipe"] });
+    child.on("error", reject);
     // The server logs every request; only its errors and refused requests are
     // worth a line in the test's output.
-    server.stderr.on("data", (chunk) => {
+    child.stderr.on("data", (chunk) => {
       for (const line of chunk.toString().split("\n")) {
-        if (line && !/" [23]\d\d /.test(line)) process.stderr.write(line + "\n");
+        if (line && !(quiet ? /" \d\d\d /.test(line) : /" [23]\d\d /.test(line))) process.stderr.write(line + "\n");
       }
     });
-    server.stdout.on("data", (chunk) => {
+    let url = null;
+    child.stdout.on("data", (chunk) => {
       const found = /port (\d+)/.exec(chunk.toString());
-      if (found && !baseUrl) {
-        baseUrl = `http://127.0.0.1:${found[1]}/`;
-        resolve();
+      if (found && !url) {
+        url = `http://127.0.0.1:${found[1]}/`;
+        resolve({ process: child, url });
       }
     });
   });
+}
+
+// Ends a server of spawnServer's, once.
+function stopServer(served) {
+  if (served.process.exitCode !== null || served.process.signalCode !== null) return Promise.resolve();
+  return new Promise((resolve) => {
+    served.process.once("exit", () => resolve());
+    served.process.kill();
+  });
+}
+
+async function startServer() {
+  const served = await spawnServer();
+  server = served.process;
+  baseUrl = served.url;
 }
 
 // Registers the file's hooks: the server and the browser live for the whole
@@ -301,7 +323,81 @@ async function measurePlay(page, label) {
   return play;
 }
 
+// ---- The tests that run in every engine.
+//
+// A session is one page in a browser of its own, fresh profile and all, the
+// page width x height CSS pixels; each driver gives it the same methods, as
+// playwright's page names them, so the helpers above take either:
+// goto(url), reload(), evaluate(fn, arg), waitForFunction(fn, arg, { timeout,
+// polling }), waitForTimeout(ms), keyboard.down/up/press(DOM code), click(css
+// selector), screenshot({ path }), close(); addInitScript(fn, arg) where the
+// driver runs scripts before the page's own (ENGINE.initScripts), and
+// touchscreen where it has touch (ENGINE.touch).
+const ENGINES = {
+  // Headless, WebGL2 on SwiftShader.
+  chromium: { driver: "chromium", webgl2: true, display: false },
+  // On an Xvfb, WebGL2 on llvmpipe.
+  firefox: { driver: "firefox", webgl2: true, display: true },
+  // Headless, where Firefox has no WebGL: the 2D canvas.
+  "firefox-2d": { driver: "firefox", webgl2: false, display: false },
+  // MiniBrowser on an Xvfb, WebGL2 on llvmpipe.
+  webkit: { driver: "webkit", webgl2: true, display: true },
+};
+const ENGINE_NAME = process.env.PPIYAK_ENGINE || "chromium";
+const ENGINE = ENGINES[ENGINE_NAME];
+const engineDriver = ENGINE ? require(`./drivers/${ENGINE.driver}.js`) : null;
+let xvfb = null;
+const sessions = new Set();
+const servers = [];
+
+// Registers the hooks of an engine test file: the page's server and, where
+// the engine needs one, an X server live for the whole file; sessions and
+// servers the tests leave open are closed with it.
+function useEngine() {
+  before(async () => {
+    assert.ok(PAGE_DIR, "PPIYAK_PAGE names the built page");
+    assert.ok(ENGINE, `PPIYAK_ENGINE is ${ENGINE_NAME}, none of ${Object.keys(ENGINES).join(", ")}`);
+    if (ENGINE.display) xvfb = await (require("./drivers/xvfb.js").startXvfb)();
+    await startServer();
+  });
+
+  after(async () => {
+    for (const session of sessions) await session.close();
+    for (const served of servers) await stopServer(served);
+    if (server) process.kill(server.pid);
+    if (xvfb) await xvfb.stop();
+  });
+}
+
+// A session of the file's engine, closed with the file if the test leaves it open.
+async function openSession({ width = 800, height = 600 } = {}) {
+  const session = await engineDriver.openSession({ width, height, webgl2: ENGINE.webgl2,
+                                                   display: xvfb ? xvfb.display : null });
+  const close = session.close.bind(session);
+  session.close = async () => {
+    sessions.delete(session);
+    await close();
+  };
+  sessions.add(session);
+  return session;
+}
+
+// A server of the page of the test's own (spawnServer's options), stopped with
+// the file if the test leaves it running.
+async function servePage(options, settings) {
+  const served = await spawnServer(options, settings);
+  servers.push(served);
+  return served;
+}
+
+// What the page recorded of its errors (web/errors.js), or null when nothing
+// recorded them.
+async function pageErrors(session) {
+  return session.evaluate(() => (window.ppiyakPageErrors ? window.ppiyakPageErrors : null));
+}
+
 module.exports = {
+  ENGINES, ENGINE_NAME, ENGINE, useEngine, openSession, servePage, stopServer, pageErrors,
   PAGE_DIR, HUD_REFERENCE, SCREENSHOT, WIDTH, HEIGHT, HUD_LINE_ROWS, HUD_ROWS, MOB_TOP, BANNER_FRAMES, BACKGROUND,
   usePage, baseUrl: () => baseUrl, context: () => context, screenContext,
   canvasPixels, samePixel, differenceBox, isGameFrame, framesShown, waitForFrames, waitForGameFrame, decodePng, holdKey,

@@ -6,102 +6,11 @@
 const { describe, before, after, test } = require("node:test");
 const assert = require("node:assert/strict");
 const {
-  WIDTH, HEIGHT, usePage, baseUrl, context, isGameFrame, waitForGameFrame, hideWebGL2, isolate, measurePlay,
+  usePage, baseUrl, context, isGameFrame, waitForGameFrame, hideWebGL2, isolate, measurePlay,
 } = require("./harness.js");
+const { drawnAt, misdrawn, centres, differingPixels } = require("./picture.js");
 
 usePage({ gpu: true });
-
-// In one task, so that no frame comes between: the canvas's drawing buffer
-// sized as the layout sizes it, the last picture drawn again at that size
-// and read back (top row first), and the picture the present keeps.
-async function drawnAt(page, width, height) {
-  const { webgl, drawn, picture } = await page.evaluate(([width, height]) => {
-    const toBase64 = (bytes) => {
-      let text = "";
-      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-      return btoa(text);
-    };
-    const canvas = document.getElementById("canvas");
-    canvas.width = width;
-    canvas.height = height;
-    Module.ppiyakRedraw();
-    const gl = canvas.getContext("webgl2");
-    let pixels;
-    if (gl) {
-      const bottomUp = new Uint8Array(width * height * 4);
-      gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, bottomUp);
-      pixels = new Uint8Array(width * height * 4);
-      for (let y = 0; y < height; ++y) {
-        pixels.set(bottomUp.subarray((height - 1 - y) * width * 4, (height - y) * width * 4), y * width * 4);
-      }
-    } else {
-      pixels = canvas.getContext("2d").getImageData(0, 0, width, height).data;
-    }
-    return { webgl: gl !== null, drawn: toBase64(pixels), picture: toBase64(Module.ppiyakPicture()) };
-  }, [width, height]);
-  return { webgl, drawn: Buffer.from(drawn, "base64"), picture: Buffer.from(picture, "base64"), width, height };
-}
-
-// The game pixels that device pixel d covers along an axis of `size` game
-// pixels drawn over `buffer` device pixels, with the share of each (in
-// 1 / size of a device pixel; the shares add up to size).
-function covered(d, size, buffer) {
-  const cover = [];
-  for (let p = Math.floor(d * size / buffer); p * buffer < (d + 1) * size; ++p) {
-    cover.push({ p, share: Math.min((d + 1) * size, (p + 1) * buffer) - Math.max(d * size, p * buffer) });
-  }
-  return cover;
-}
-
-// The device pixels that are not the mix of the game pixels they cover, each
-// weighted by its share (within one step of 255 per channel): so a device
-// pixel inside one game pixel has its colour, and one across an edge mixes
-// the two sides by how much of each it covers.
-function misdrawn({ drawn, picture, width, height }) {
-  const wrong = [];
-  const across = Array.from({ length: width }, (_, x) => covered(x, WIDTH, width));
-  for (let y = 0; y < height; ++y) {
-    const down = covered(y, HEIGHT, height);
-    for (let x = 0; x < width; ++x) {
-      const at = (y * width + x) * 4;
-      for (let c = 0; c < 3; ++c) {
-        let sum = 0;
-        for (const row of down) {
-          for (const column of across[x]) sum += row.share * column.share * picture[(row.p * WIDTH + column.p) * 4 + c];
-        }
-        const expected = sum / (WIDTH * HEIGHT);
-        if (Math.abs(drawn[at + c] - expected) > 1) {
-          wrong.push({ x, y, channel: c, drawn: drawn[at + c], expected: expected.toFixed(1) });
-          break;
-        }
-      }
-      if (wrong.length >= 5) return wrong;
-    }
-  }
-  return wrong;
-}
-
-// The game's picture as the device pixels at the centre of each game pixel's
-// block show it.
-function centres({ drawn, width, height }) {
-  const sampled = Buffer.alloc(WIDTH * HEIGHT * 4);
-  for (let y = 0; y < HEIGHT; ++y) {
-    const row = Math.floor((y + 0.5) * height / HEIGHT);
-    for (let x = 0; x < WIDTH; ++x) {
-      const column = Math.floor((x + 0.5) * width / WIDTH);
-      drawn.copy(sampled, (y * WIDTH + x) * 4, (row * width + column) * 4, (row * width + column) * 4 + 4);
-    }
-  }
-  return sampled;
-}
-
-function differingPixels(a, b) {
-  let differing = 0;
-  for (let at = 0; at < a.length; at += 4) {
-    if (a[at] !== b[at] || a[at + 1] !== b[at + 1] || a[at + 2] !== b[at + 2]) ++differing;
-  }
-  return differing;
-}
 
 // Drawing-buffer sizes as a layout picks them: whole-number multiples, the
 // steps between (a 125 % or 150 % display at 1x, a 1366-pixel screen with an

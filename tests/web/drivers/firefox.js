@@ -1,0 +1,51 @@
+// The browser tests' session in Debian's Firefox ESR, driven by
+// puppeteer-core over WebDriver BiDi: a browser of its own with a fresh
+// profile, one page at a size; headless it has no WebGL and the page draws
+// through its 2D canvas, on an X display it has WebGL2 (llvmpipe). The
+// driver-neutral session that tests/web/harness.js describes.
+"use strict";
+const { mkdtempSync, rmSync } = require("node:fs");
+const { tmpdir } = require("node:os");
+const { join } = require("node:path");
+const puppeteer = require("puppeteer-core");
+
+const FIREFOX = "/usr/bin/firefox-esr";
+
+class FirefoxSession {
+  constructor(browser, page, folder) {
+    this.browser = browser;
+    this.page = page;
+    this.folder = folder;
+    this.keyboard = page.keyboard;
+    this.touchscreen = page.touchscreen;
+  }
+
+  goto(url) { return this.page.goto(url); }
+  reload() { return this.page.reload(); }
+  evaluate(fn, arg) { return this.page.evaluate(fn, arg); }
+  waitForFunction(fn, arg, options = {}) { return this.page.waitForFunction(fn, options, arg); }
+  waitForTimeout(ms) { return new Promise((resolve) => setTimeout(resolve, ms)); }
+  click(selector) { return this.page.click(selector); }
+  screenshot(options) { return this.page.screenshot(options); }
+  addInitScript(fn, arg) { return this.page.evaluateOnNewDocument(fn, arg); }
+
+  async close() {
+    await this.browser.close();
+    rmSync(this.folder, { recursive: true, force: true });
+  }
+}
+
+async function openSession({ width, height, display }) {
+  const folder = mkdtempSync(join(tmpdir(), "ppiyak-firefox-"));
+  const browser = await puppeteer.launch({
+    browser: "firefox", executablePath: FIREFOX, headless: !display, userDataDir: folder,
+    defaultViewport: { width, height },
+    env: { ...process.env, ...(display ? { DISPLAY: display } : {}) },
+    extraPrefsFirefox: { "browser.shell.checkDefaultBrowser": false, "datareporting.policy.dataSubmissionEnabled": false },
+  });
+  const pages = await browser.pages();
+  const page = pages[0] || await browser.newPage();
+  return new FirefoxSession(browser, page, folder);
+}
+
+module.exports = { openSession, initScripts: true, touch: true };
