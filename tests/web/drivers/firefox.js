@@ -10,13 +10,21 @@ const { join } = require("node:path");
 const puppeteer = require("puppeteer-core");
 
 const FIREFOX = "/usr/bin/firefox-esr";
+// Key names as the tests give them (DOM codes) that puppeteer's keyboard over
+// BiDi names otherwise.
+const KEYS = { Space: " " };
 
 class FirefoxSession {
   constructor(browser, page, folder) {
     this.browser = browser;
     this.page = page;
     this.folder = folder;
-    this.keyboard = page.keyboard;
+    const key = (name) => KEYS[name] || name;
+    this.keyboard = {
+      down: (name) => page.keyboard.down(key(name)),
+      up: (name) => page.keyboard.up(key(name)),
+      press: (name) => page.keyboard.press(key(name)),
+    };
     this.touchscreen = page.touchscreen;
   }
 
