@@ -88,10 +88,11 @@ WINDOWS_TEST_PACKAGES=("${PLAY_PACKAGES[@]}" g++-mingw-w64-x86-64 googletest win
 # node modules its optimizer runs on, apt-get source's unpacker, python3 for
 # the server (the embedded font comes with the play packages).
 WEB_PACKAGES=("${PLAY_PACKAGES[@]}" emscripten node-acorn dpkg-dev python3)
-# What the browser tests need on top: chromium, and npm for playwright-core
-# (asked for by command: some builds of node bring their own npm, and
-# Debian's npm package would conflict with them).
-WEB_TEST_PACKAGES=("${WEB_PACKAGES[@]}" chromium)
+# What the browser tests need on top: chromium, Firefox ESR, WebKitGTK's
+# WebDriver with its MiniBrowser, Xvfb for the two that want a display, and
+# npm for their drivers (asked for by command: some builds of node bring
+# their own npm, and Debian's npm package would conflict with them).
+WEB_TEST_PACKAGES=("${WEB_PACKAGES[@]}" chromium firefox-esr webkit2gtk-driver xvfb)
 command -v npm >/dev/null || WEB_TEST_PACKAGES+=(npm)
 # What the test command needs, installed before its phases start side by side
 # (two installs at once would wait on each other's dpkg lock): the real-window

@@ -3,6 +3,10 @@
 # library's CP949 conversion and the build's memcmp there, then plays the page in Debian's chromium,
 # headless, driven by playwright-core (tests/web/*_test.js); beside them, a
 # whole game in the build with emscripten's assertions (tests/web/load_test.js).
+# Then the tests that run in every engine (tests/web/engines/*_test.js), in
+# chromium, Firefox ESR on an Xvfb (WebGL2) and headless (the 2D canvas), and
+# WebKitGTK's MiniBrowser, the engines side by side, after each engine's
+# figures one engine at a time; each engine's time goes on the phase's line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -19,9 +23,10 @@ echo "== CP949 in the browser build's C library, and its memcmp"
 node "$WEB_BUILD/game/tests/web/ppiyak_web_cp949_test.js"
 node "$WEB_BUILD/game/tests/web/ppiyak_web_memcmp_test.js"
 
-# playwright-core at the version the lockfile pins, outside the source tree.
+# The drivers at the versions the lockfile pins, outside the source tree.
 runner="$WEB_BUILD/web-test"
-if ! cmp -s tests/web/package-lock.json "$runner/package-lock.json" || [ ! -d "$runner/node_modules/playwright-core" ]; then
+if ! cmp -s tests/web/package-lock.json "$runner/package-lock.json" || [ ! -d "$runner/node_modules/playwright-core" ] ||
+   [ ! -d "$runner/node_modules/puppeteer-core" ] || [ ! -d "$runner/node_modules/selenium-webdriver" ]; then
   mkdir -p "$runner"
   cp tests/web/package.json tests/web/package-lock.json "$runner/"
   (cd "$runner" && npm ci --no-audit --no-fund --ignore-scripts)
@@ -62,4 +67,47 @@ if [ "$status" -ne 0 ]; then
   exit "$status"
 fi
 grep -E '^# (pass|fail) ' "$work/assertions.log"
+
+page="$PWD/$WEB_BUILD/game/page"
+engines=(chromium firefox firefox-2d webkit)
+echo "== the figures in each engine, one at a time"
+for engine in "${engines[@]}"; do
+  if ! PPIYAK_ENGINE="$engine" PPIYAK_PAGE="$page" node --test tests/web/engines/figures_test.js \
+       > "$work/figures-$engine.log" 2>&1; then
+    cat "$work/figures-$engine.log"
+    exit 1
+  fi
+  grep -o 'figures .*' "$work/figures-$engine.log"
+done
+
+echo "== the page in every engine, side by side"
+engine_tests=()
+for file in tests/web/engines/*_test.js; do
+  [ "$file" = tests/web/engines/figures_test.js ] || engine_tests+=("$file")
+done
+declare -A engine_pid engine_start
+for engine in "${engines[@]}"; do
+  engine_start[$engine]=$SECONDS
+  (PPIYAK_ENGINE="$engine" PPIYAK_PAGE="$page" PPIYAK_WEB_SCREENSHOT="${PPIYAK_WEB_SCREENSHOT:-$work/page.png}" \
+     node --test --test-concurrency=1 "${engine_tests[@]}" > "$work/engine-$engine.log" 2>&1
+   echo $? > "$work/engine-$engine.status"
+   echo "$((SECONDS - ${engine_start[$engine]}))" > "$work/engine-$engine.seconds") &
+  engine_pid[$engine]=$!
+done
+status=0
+times=()
+for engine in "${engines[@]}"; do
+  wait "${engine_pid[$engine]}"
+  seconds="$(cat "$work/engine-$engine.seconds")"
+  times+=("$engine $((seconds / 60))m$(printf '%02d' $((seconds % 60)))s")
+  if [ "$(cat "$work/engine-$engine.status")" -ne 0 ]; then
+    echo "-- $engine failed:"
+    cat "$work/engine-$engine.log"
+    status=1
+  else
+    echo "-- $engine: $(grep -E '^# (pass|fail) ' "$work/engine-$engine.log" | tr '\n' ' ')"
+  fi
+done
 echo "web tests: $((SECONDS - start)) s"
+echo "note: engines $(IFS=,; echo "${times[*]}" | sed 's/,/, /g')"
+exit "$status"

@@ -332,7 +332,7 @@ async function measurePlay(page, label) {
 // polling }), waitForTimeout(ms), keyboard.down/up/press(DOM code), click(css
 // selector), screenshot({ path }), close(); addInitScript(fn, arg) where the
 // driver runs scripts before the page's own (ENGINE.initScripts), and
-// touchscreen where it has touch (ENGINE.touch).
+// touchDown(x, y) / touchUp() for one finger where it has touch (ENGINE.touch).
 const ENGINES = {
   // Headless, WebGL2 on SwiftShader.
   chromium: { driver: "chromium", webgl2: true, display: false },
@@ -344,8 +344,10 @@ const ENGINES = {
   webkit: { driver: "webkit", webgl2: true, display: true },
 };
 const ENGINE_NAME = process.env.PPIYAK_ENGINE || "chromium";
-const ENGINE = ENGINES[ENGINE_NAME];
-const engineDriver = ENGINE ? require(`./drivers/${ENGINE.driver}.js`) : null;
+const engineDriver = ENGINES[ENGINE_NAME] ? require(`./drivers/${ENGINES[ENGINE_NAME].driver}.js`) : null;
+// The engine's entry with what its driver can do: initScripts, touch.
+const ENGINE = engineDriver ?
+  { ...ENGINES[ENGINE_NAME], initScripts: engineDriver.initScripts, touch: engineDriver.touch } : null;
 let xvfb = null;
 const sessions = new Set();
 const servers = [];

@@ -25,7 +25,7 @@ class FirefoxSession {
       up: (name) => page.keyboard.up(key(name)),
       press: (name) => page.keyboard.press(key(name)),
     };
-    this.touchscreen = page.touchscreen;
+    this.finger = null;
   }
 
   goto(url) { return this.page.goto(url); }
@@ -36,6 +36,14 @@ class FirefoxSession {
   click(selector) { return this.page.click(selector); }
   screenshot(options) { return this.page.screenshot(options); }
   addInitScript(fn, arg) { return this.page.evaluateOnNewDocument(fn, arg); }
+
+  // One finger on the page at (x, y) CSS pixels, and lifted.
+  async touchDown(x, y) { this.finger = await this.page.touchscreen.touchStart(x, y); }
+
+  async touchUp() {
+    await this.finger.end();
+    this.finger = null;
+  }
 
   async close() {
     await this.browser.close();
