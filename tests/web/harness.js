@@ -381,6 +381,8 @@ async function openSession({ width = 800, height = 600 } = {}) {
     await close();
   };
   sessions.add(session);
+  const size = await session.evaluate(() => [innerWidth, innerHeight]);
+  assert.deepEqual(size, [width, height], `the ${ENGINE_NAME} page is ${size.join("x")} CSS pixels`);
   return session;
 }
 

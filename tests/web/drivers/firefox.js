@@ -61,6 +61,8 @@ async function openSession({ width, height, display }) {
   });
   const pages = await browser.pages();
   const page = pages[0] || await browser.newPage();
+  // The tab the browser opened with keeps its own size otherwise.
+  await page.setViewport({ width, height });
   return new FirefoxSession(browser, page, folder);
 }
 
