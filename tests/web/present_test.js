@@ -6,7 +6,7 @@
 const { describe, before, after, test } = require("node:test");
 const assert = require("node:assert/strict");
 const {
-  usePage, baseUrl, context, isGameFrame, waitForGameFrame, hideWebGL2, isolate, measurePlay,
+  WIDTH, usePage, baseUrl, context, isGameFrame, waitForGameFrame, hideWebGL2, isolate, measurePlay,
 } = require("./harness.js");
 const { drawnAt, misdrawn, centres, differingPixels } = require("./picture.js");
 
