@@ -88,16 +88,19 @@ done
 declare -A engine_pid engine_start
 for engine in "${engines[@]}"; do
   engine_start[$engine]=$SECONDS
-  (PPIYAK_ENGINE="$engine" PPIYAK_PAGE="$page" PPIYAK_WEB_SCREENSHOT="${PPIYAK_WEB_SCREENSHOT:-$work/page.png}" \
-     node --test --test-concurrency=1 "${engine_tests[@]}" > "$work/engine-$engine.log" 2>&1
-   echo $? > "$work/engine-$engine.status"
-   echo "$((SECONDS - ${engine_start[$engine]}))" > "$work/engine-$engine.seconds") &
+  (
+    set +e
+    PPIYAK_ENGINE="$engine" PPIYAK_PAGE="$page" PPIYAK_WEB_SCREENSHOT="${PPIYAK_WEB_SCREENSHOT:-$work/page.png}" \
+      node --test --test-concurrency=1 "${engine_tests[@]}" > "$work/engine-$engine.log" 2>&1
+    echo $? > "$work/engine-$engine.status"
+    echo "$((SECONDS - ${engine_start[$engine]}))" > "$work/engine-$engine.seconds"
+  ) &
   engine_pid[$engine]=$!
 done
 status=0
 times=()
 for engine in "${engines[@]}"; do
-  wait "${engine_pid[$engine]}"
+  wait "${engine_pid[$engine]}" || true
   seconds="$(cat "$work/engine-$engine.seconds")"
   times+=("$engine $((seconds / 60))m$(printf '%02d' $((seconds % 60)))s")
   if [ "$(cat "$work/engine-$engine.status")" -ne 0 ]; then
