@@ -14,6 +14,7 @@ const { mkdtempSync, readFileSync, rmSync } = require("node:fs");
 const { tmpdir } = require("node:os");
 const { join } = require("node:path");
 const { chromium } = require("playwright-core");
+const { startXvfb } = require("./drivers/xvfb.js");
 
 const PAGE_DIR = process.env.PPIYAK_PAGE;
 const HUD_REFERENCE = process.env.PPIYAK_HUD_REFERENCE;
@@ -31,21 +32,9 @@ let userDataDir;
 let context;
 const screens = [];  // contexts with screens of their own, each with its folder
 
-// Debian's chromium, headless, in one of two modes a test file chooses:
-// - gpu: WebGL2 and the compositor on SwiftShader, as a GPU would have them
-//   (with --disable-gpu the compositor reads every WebGL frame back on the
-//   page's thread); the present's own tests use it. SwiftShader's
-//   compositing keeps two to four cores busy while a page plays, and on a
-//   two-core machine the game then falls behind its 20 frames a second.
-// - otherwise: no GPU and no WebGL2, so the page presents through its 2D
-//   canvas, a fraction of a core; for the tests of everything around the picture.
-const CHROMIUM = {
-  executablePath: "/usr/bin/chromium",
-  headless: true,
-  args: ["--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"],
-};
-const GPU_ARGS = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
-const NO_GPU_ARGS = ["--disable-gpu"];
+// Debian's chromium, headless, in one of two modes a test file chooses
+// (tests/web/drivers/chromium.js says what each costs): gpu, or the 2D canvas.
+const { LAUNCH: CHROMIUM, GPU_ARGS, NO_GPU_ARGS } = require("./drivers/chromium.js");
 let gpu = false;
 
 function browserOptions() {
@@ -75,8 +64,8 @@ async function withoutWebGL2(browserContext) {
 function spawnServer(options = [], { quiet = false } = {}) {
   return new Promise((resolve, reject) => {
     const child = spawn("python3", ["-u", join(__dirname, "..", "..", "scripts", "serve.py"), "--port", "0",
-                                       "--bind", "127.0.0.1", ...options, PAGE_DIR],
-                           { stdio: ["ignore", "pipe", "pipe"] });
+                                    "--bind", "127.0.0.1", ...options, PAGE_DIR],
+                        { stdio: ["ignore", "pipe", "pipe"] });
     child.on("error", reject);
     // The server logs every request; only its errors and refused requests are
     // worth a line in the test's output.
@@ -112,7 +101,7 @@ async function startServer() {
 }
 
 // Registers the file's hooks: the server and the browser live for the whole
-// file; { gpu: true } gives it WebGL2 and the GPU compositor (see CHROMIUM).
+// file; { gpu: true } gives it WebGL2 and the GPU compositor (drivers/chromium.js).
 function usePage(options = {}) {
   gpu = options.gpu === true;
   before(async () => {
@@ -359,7 +348,7 @@ function useEngine() {
   before(async () => {
     assert.ok(PAGE_DIR, "PPIYAK_PAGE names the built page");
     assert.ok(ENGINE, `PPIYAK_ENGINE is ${ENGINE_NAME}, none of ${Object.keys(ENGINES).join(", ")}`);
-    if (ENGINE.display) xvfb = await (require("./drivers/xvfb.js").startXvfb)();
+    if (ENGINE.display) xvfb = await startXvfb();
     await startServer();
   });
 

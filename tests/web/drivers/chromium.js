@@ -1,14 +1,26 @@
 // The browser tests' session in Debian's chromium, headless, driven by
 // playwright-core: a browser of its own with a fresh profile, one page at a
-// size. The driver-neutral session that tests/web/harness.js describes.
+// size, the driver-neutral session that tests/web/harness.js describes; and
+// the launch options that harness.js gives the other chromium tests.
 "use strict";
 const { mkdtempSync, rmSync } = require("node:fs");
 const { tmpdir } = require("node:os");
 const { join } = require("node:path");
 const { chromium } = require("playwright-core");
 
-const ARGS = ["--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"];
-// WebGL2 on SwiftShader, as a GPU would have it; otherwise the 2D canvas.
+// Debian's chromium, headless, in one of two modes:
+// - GPU_ARGS: WebGL2 and the compositor on SwiftShader, as a GPU would have
+//   them (with --disable-gpu the compositor reads every WebGL frame back on
+//   the page's thread). SwiftShader's compositing keeps two to four cores
+//   busy while a page plays, and on a two-core machine the game then falls
+//   behind its 20 frames a second.
+// - NO_GPU_ARGS: no GPU and no WebGL2, so the page presents through its 2D
+//   canvas, a fraction of a core.
+const LAUNCH = {
+  executablePath: "/usr/bin/chromium",
+  headless: true,
+  args: ["--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"],
+};
 const GPU_ARGS = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
 const NO_GPU_ARGS = ["--disable-gpu"];
 
@@ -38,11 +50,10 @@ class ChromiumSession {
 async function openSession({ width, height, webgl2 }) {
   const folder = mkdtempSync(join(tmpdir(), "ppiyak-chromium-"));
   const context = await chromium.launchPersistentContext(folder, {
-    executablePath: "/usr/bin/chromium", headless: true, args: [...ARGS, ...(webgl2 ? GPU_ARGS : NO_GPU_ARGS)],
-    viewport: { width, height },
+    ...LAUNCH, args: [...LAUNCH.args, ...(webgl2 ? GPU_ARGS : NO_GPU_ARGS)], viewport: { width, height },
   });
   const page = context.pages()[0] || await context.newPage();
   return new ChromiumSession(context, page, folder);
 }
 
-module.exports = { openSession, initScripts: true, touch: false };
+module.exports = { openSession, initScripts: true, touch: false, LAUNCH, GPU_ARGS, NO_GPU_ARGS };
