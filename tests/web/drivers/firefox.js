@@ -57,7 +57,6 @@ async function openSession({ width, height, display }) {
     browser: "firefox", executablePath: FIREFOX, headless: !display, userDataDir: folder,
     defaultViewport: { width, height },
     env: { ...process.env, ...(display ? { DISPLAY: display } : {}) },
-    extraPrefsFirefox: { "browser.shell.checkDefaultBrowser": false, "datareporting.policy.dataSubmissionEnabled": false },
   });
   const pages = await browser.pages();
   const page = pages[0] || await browser.newPage();

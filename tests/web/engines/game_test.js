@@ -9,7 +9,7 @@
 const { describe, test } = require("node:test");
 const assert = require("node:assert/strict");
 const {
-  WIDTH, HUD_LINE_ROWS, HUD_REFERENCE, useEngine, openSession, baseUrl, pageErrors,
+  WIDTH, HUD_LINE_ROWS, HUD_REFERENCE, SCREENSHOT, ENGINE_NAME, useEngine, openSession, baseUrl, pageErrors,
   canvasPixels, samePixel, isGameFrame, decodePng, waitForGameFrame,
 } = require("../harness.js");
 
@@ -59,6 +59,7 @@ describe("a whole game", () => {
     assert.ok(score, `the ending says "${ending.score}"`);
     assert.ok(Number(score[1]) > 0 && Number(score[1]) % 100 === 0, `a score of ${score[1]} after a stage of swings`);
     assert.ok(isGameFrame(await canvasPixels(session)), "the last frame is gone from the canvas");
+    if (SCREENSHOT) await session.screenshot({ path: SCREENSHOT.replace(/\.png$/, `-ending-${ENGINE_NAME}.png`) });
 
     // The button takes no input for its first second.
     await session.waitForFunction(() => !document.getElementById("new-game").disabled, null, { timeout: 5000 });

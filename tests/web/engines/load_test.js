@@ -7,7 +7,7 @@
 const { describe, before, test } = require("node:test");
 const assert = require("node:assert/strict");
 const {
-  ENGINE, WIDTH, HUD_LINE_ROWS, HUD_REFERENCE, SCREENSHOT, useEngine, openSession, baseUrl, pageErrors,
+  ENGINE, ENGINE_NAME, WIDTH, HUD_LINE_ROWS, HUD_REFERENCE, SCREENSHOT, useEngine, openSession, baseUrl, pageErrors,
   waitForGameFrame, samePixel, differenceBox, decodePng, waitForFrames,
 } = require("../harness.js");
 
@@ -48,6 +48,6 @@ describe("the first load", () => {
     for (let at = 0; at < WIDTH * HUD_LINE_ROWS * 4; at += 4) if (!samePixel(native, firstFrame, at)) ++differing;
     assert.equal(differing, 0, `${differing} pixels of the first HUD line differ from the native build's`);
     assert.ok(differenceBox(firstFrame, 0, HUD_LINE_ROWS), "the first HUD line shows no text");
-    if (SCREENSHOT) await session.screenshot({ path: SCREENSHOT.replace(/\.png$/, `-${process.env.PPIYAK_ENGINE}.png`) });
+    if (SCREENSHOT) await session.screenshot({ path: SCREENSHOT.replace(/\.png$/, `-${ENGINE_NAME}.png`) });
   });
 });
