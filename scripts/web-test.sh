@@ -25,8 +25,9 @@ node "$WEB_BUILD/game/tests/web/ppiyak_web_memcmp_test.js"
 
 # The drivers at the versions the lockfile pins, outside the source tree.
 runner="$WEB_BUILD/web-test"
-if ! cmp -s tests/web/package-lock.json "$runner/package-lock.json" || [ ! -d "$runner/node_modules/playwright-core" ] ||
-   [ ! -d "$runner/node_modules/puppeteer-core" ] || [ ! -d "$runner/node_modules/selenium-webdriver" ]; then
+if ! cmp -s tests/web/package-lock.json "$runner/package-lock.json" ||
+   [ ! -d "$runner/node_modules/playwright-core" ] || [ ! -d "$runner/node_modules/puppeteer-core" ] ||
+   [ ! -d "$runner/node_modules/selenium-webdriver" ]; then
   mkdir -p "$runner"
   cp tests/web/package.json tests/web/package-lock.json "$runner/"
   (cd "$runner" && npm ci --no-audit --no-fund --ignore-scripts)

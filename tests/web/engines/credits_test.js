@@ -11,7 +11,8 @@ const { useEngine, openSession, baseUrl } = require("../harness.js");
 useEngine();
 
 const LICENCES = [
-  { text: "나눔고딕코딩 (SIL OFL 1.1)", file: "NanumGothicCoding-OFL.txt", marks: ["SIL OPEN FONT LICENSE", "NanumGothic"] },
+  { text: "나눔고딕코딩 (SIL OFL 1.1)", file: "NanumGothicCoding-OFL.txt",
+    marks: ["SIL OPEN FONT LICENSE", "NanumGothic"] },
   { text: "FreeType", file: "FreeType-FTL.txt", marks: ["The FreeType Project LICENSE"] },
   { text: "MIT", file: "LICENSE.txt", marks: [readFileSync(join(__dirname, "..", "..", "..", "LICENSE"), "utf8")] },
 ];
@@ -57,7 +58,9 @@ describe("the credits line", () => {
       assert.equal(link.target, "_blank");
       assert.equal(link.status, 200);
       assert.match(link.type, /^text\/plain; charset=utf-8/);
-      for (const mark of licence.marks) assert.ok(link.body.includes(mark), `${licence.file} lacks "${mark.slice(0, 60)}"`);
+      for (const mark of licence.marks) {
+        assert.ok(link.body.includes(mark), `${licence.file} lacks "${mark.slice(0, 60)}"`);
+      }
     });
   }
 });
