@@ -49,12 +49,21 @@ describe("a whole game", () => {
                                                 { timeout: GAME_MS, polling: 500 }).then(() => true, () => false);
     await session.keyboard.up("Space");
     assert.ok(ended, "the game did not end");
-    const ending = await session.evaluate(() => ({
-      title: document.getElementById("ending-title").innerText,
-      score: document.getElementById("ending-score").innerText,
-      status: document.getElementById("status").innerText,
-    }));
+    const ending = await session.evaluate(() => {
+      const box = (id) => document.getElementById(id).getBoundingClientRect();
+      const overlay = box("ending");
+      const picture = box("canvas");
+      return {
+        title: document.getElementById("ending-title").innerText,
+        score: document.getElementById("ending-score").innerText,
+        status: document.getElementById("status").innerText,
+        overPicture: Math.abs(overlay.left - picture.left) < 1 && Math.abs(overlay.top - picture.top) < 1 &&
+                     Math.abs(overlay.width - picture.width) < 1 && Math.abs(overlay.height - picture.height) < 1,
+      };
+    });
     assert.equal(ending.title, "게임이 끝났습니다");
+    assert.equal(ending.status, "게임이 끝났습니다.");
+    assert.ok(ending.overPicture, "the ending does not lie over the picture");
     const score = /^점수 (\d+)점 · 최고 콤보 (\d+)$/.exec(ending.score);
     assert.ok(score, `the ending says "${ending.score}"`);
     assert.ok(Number(score[1]) > 0 && Number(score[1]) % 100 === 0, `a score of ${score[1]} after a stage of swings`);
