@@ -14,7 +14,6 @@ describe("a missing ppiyakkwang.wasm", () => {
     const served = await servePage(["--missing", "ppiyakkwang.wasm"], { quiet: true });
     const session = await openSession();
     await session.goto(served.url);
-    let shown = null;
     try {
       await session.waitForFunction(() => {
         const failure = document.getElementById("failure");
@@ -23,7 +22,7 @@ describe("a missing ppiyakkwang.wasm", () => {
     } catch {
       // Told below, with what the page shows instead.
     }
-    shown = await session.evaluate(() => {
+    const shown = await session.evaluate(() => {
       const failure = document.getElementById("failure");
       const loading = document.getElementById("loading");
       const canvas = document.getElementById("canvas").getBoundingClientRect();
