@@ -141,7 +141,9 @@ namespace {
 
 constexpr int WAIT_SLEEP_MS = 10;
 // A third clock reading since the last pump, within a millisecond of the one
-// before, is a poll: the game waits for its frame to be due.
+// before and after the frame's picture went out, is a poll: the game waits
+// for its frame to be due. Its readings before its first pump (the seed, the
+// game's and the stage's start) are no wait and never sleep.
 constexpr int READS_BEFORE_WAIT = 2;
 constexpr double TIGHT_LOOP_MS = 1.0;
 
@@ -159,6 +161,7 @@ struct WebState {
     std::vector<uint16_t> rows555;  // the client picture as WebGL2 takes it
     std::vector<uint32_t> rgba;     // the client picture as a 2D canvas takes it
     std::vector<uint64_t> shown;  // the stamps of the rows the canvas has; empty: none
+    bool pumped = false;         // the game has pumped its messages: its frames have begun
     bool presented = false;      // a picture went out since the last frame began
     bool yielded = false;        // the browser has had a turn since the last picture went out
     double workStart = -1;       // when the frame's work began, or -1 outside one
@@ -320,6 +323,7 @@ void PollEvents() {
         if (!State.yielded) YieldToBrowser(0);
         State.workStart = emscripten_get_now();
     }
+    State.pumped = true;
     State.readsSincePump = 0;
     DeliverQueuedKeys();
 }
@@ -331,7 +335,8 @@ bool WaitEvents() {
 }
 
 uint32_t ReadClock() {
-    const bool poll = State.readsSincePump >= READS_BEFORE_WAIT && JsClock() - State.lastRead < TIGHT_LOOP_MS;
+    const bool poll = State.pumped && State.presented && State.readsSincePump >= READS_BEFORE_WAIT &&
+                      JsClock() - State.lastRead < TIGHT_LOOP_MS;
     if (poll) EndFrameWork();
     const double now = Pace.Read(poll);
     ++State.readsSincePump;
