@@ -2,7 +2,8 @@
 # The browser tests: builds the web version into build-web/, checks the C
 # library's CP949 conversion and the build's memcmp there, then plays the page in Debian's chromium,
 # headless, driven by playwright-core (tests/web/*_test.js); beside them, a
-# whole game in the build with emscripten's assertions (tests/web/load_test.js).
+# whole game in the build with emscripten's assertions (tests/web/load_test.js),
+# then new games in it (tests/web/new_game_test.js).
 # Then the tests that run in every engine (tests/web/engines/*_test.js), in
 # chromium, Firefox ESR on an Xvfb (WebGL2) and headless (the 2D canvas), and
 # WebKitGTK's MiniBrowser, the engines side by side, after each engine's
@@ -46,9 +47,10 @@ PPIYAK_PAGE="$PWD/$WEB_BUILD/game/page" PPIYAK_WEB_SCREENSHOT="${PPIYAK_WEB_SCRE
   node --test tests/web/load_test.js
 
 # The whole game of the assertions build takes two minutes, mostly idle: it
-# plays in a browser of its own while the other tests run.
+# plays in a browser of its own while the other tests run; then new games in
+# the same page, each a new instance of the module, under the same checks.
 PPIYAK_PAGE="$PWD/$WEB_BUILD/game-assert/page" PPIYAK_ASSERTIONS_RUN=1 \
-  node --test tests/web/load_test.js > "$work/assertions.log" 2>&1 &
+  node --test --test-concurrency=1 tests/web/load_test.js tests/web/new_game_test.js > "$work/assertions.log" 2>&1 &
 assertions=$!
 
 echo "== the page in chromium"
@@ -59,7 +61,7 @@ done
 PPIYAK_PAGE="$PWD/$WEB_BUILD/game/page" PPIYAK_WEB_SCREENSHOT="${PPIYAK_WEB_SCREENSHOT:-$work/page.png}" \
   node --test --test-concurrency=1 "${others[@]}"
 
-echo "== a whole game in the build with emscripten's assertions"
+echo "== a whole game and new games in the build with emscripten's assertions"
 status=0
 wait "$assertions" || status=$?
 assertions=""
