@@ -52,8 +52,10 @@ describe("a page whose ppiyakkwang.wasm cannot run", () => {
       assert.ok(shown.overPicture, "#failure is not in the picture's place");
       assert.match(shown.failure, /ppiyakkwang\.wasm/);
       // In Korean, with English beneath.
-      assert.match(shown.failure, /[\uAC00-\uD7A3]/);
-      assert.match(shown.failure, /[A-Za-z]{3,} [A-Za-z]{3,}/);
+      const lines = shown.failure.split("\n").filter((line) => line.trim() !== "");
+      assert.match(lines[0], /[\uAC00-\uD7A3]/);
+      assert.ok(lines.slice(1).some((line) => /^[\x20-\x7E]+$/.test(line) && /[A-Za-z]{3,} [A-Za-z]+/.test(line)),
+                `no English line beneath the Korean: ${JSON.stringify(lines)}`);
     });
   }
 });
