@@ -249,6 +249,41 @@ async function holdKey(page, key, ms) {
   await page.keyboard.up(key);
 }
 
+// Where the chicken stands on the picture, between the HUD and the mobs' ground.
+async function chickenBox(page) {
+  const box = differenceBox(await canvasPixels(page), HUD_ROWS, MOB_TOP);
+  assert.ok(box, "no chicken on the picture");
+  return box;
+}
+
+// The most pixels the chicken covers, over ten frames while `hold` holds,
+// where it stood in none of ten frames before: the hammer of a swing.
+async function swingPixels(page, hold, release) {
+  const idle = new Uint8Array(WIDTH * MOB_TOP);
+  const fresh = (pixels, record) => {
+    let count = 0;
+    for (let y = HUD_ROWS; y < MOB_TOP; ++y) {
+      for (let x = 0; x < WIDTH; ++x) {
+        if (samePixel(pixels, BACKGROUND, (y * WIDTH + x) * 4)) continue;
+        if (record) idle[y * WIDTH + x] = 1; else if (!idle[y * WIDTH + x]) ++count;
+      }
+    }
+    return count;
+  };
+  for (let i = 0; i < 10; ++i) {
+    await waitForFrames(page, 1);
+    fresh(await canvasPixels(page), true);
+  }
+  let most = 0;
+  await hold();
+  for (let i = 0; i < 10; ++i) {
+    await waitForFrames(page, 1);
+    most = Math.max(most, fresh(await canvasPixels(page), false));
+  }
+  await release();
+  return most;
+}
+
 // A browser of its own (no cache, no service worker yet, a profile as a
 // player's, which installability asks for) whose screen is width x height CSS
 // pixels at `ratio` device pixels each, a phone's (touch, a mobile viewport)
@@ -394,5 +429,6 @@ module.exports = {
   PAGE_DIR, HUD_REFERENCE, SCREENSHOT, WIDTH, HEIGHT, HUD_LINE_ROWS, HUD_ROWS, MOB_TOP, BANNER_FRAMES, BACKGROUND,
   usePage, baseUrl: () => baseUrl, context: () => context, screenContext,
   canvasPixels, samePixel, differenceBox, isGameFrame, framesShown, waitForFrames, waitForGameFrame, decodePng, holdKey,
+  chickenBox, swingPixels,
   hideWebGL2, isolate, measurePlay,
 };

@@ -8,7 +8,7 @@ const {
   HUD_REFERENCE, SCREENSHOT, WIDTH, HEIGHT, HUD_LINE_ROWS, HUD_ROWS, MOB_TOP, BANNER_FRAMES, BACKGROUND,
   usePage, baseUrl, context,
   canvasPixels, samePixel, differenceBox, isGameFrame, framesShown, waitForFrames, waitForGameFrame, decodePng, holdKey,
-  measurePlay,
+  measurePlay, swingPixels,
 } = require("./harness.js");
 
 usePage();
@@ -111,31 +111,7 @@ describe("the page plays the game", () => {
   });
 
   test("space swings the hammer", async () => {
-    // Every pixel the idle chicken covers over a few of its frames, above the
-    // mobs' ground; the swing shows the hammer where the idle chicken never is.
-    const idleMask = new Uint8Array(WIDTH * MOB_TOP);
-    const markChanged = (pixels, mask) => {
-      let fresh = 0;
-      for (let y = HUD_ROWS; y < MOB_TOP; ++y) {
-        for (let x = 0; x < WIDTH; ++x) {
-          if (samePixel(pixels, BACKGROUND, (y * WIDTH + x) * 4)) continue;
-          if (!idleMask[y * WIDTH + x]) ++fresh;
-          if (mask) mask[y * WIDTH + x] = 1;
-        }
-      }
-      return fresh;
-    };
-    for (let i = 0; i < 10; ++i) {
-      await waitForFrames(page, 1);
-      markChanged(await canvasPixels(page), idleMask);
-    }
-    let fresh = 0;
-    await page.keyboard.down("Space");
-    for (let i = 0; i < 10; ++i) {
-      await waitForFrames(page, 1);
-      fresh = Math.max(fresh, markChanged(await canvasPixels(page), null));
-    }
-    await page.keyboard.up("Space");
+    const fresh = await swingPixels(page, () => page.keyboard.down("Space"), () => page.keyboard.up("Space"));
     if (SCREENSHOT) await page.screenshot({ path: SCREENSHOT });
     assert.ok(fresh > 500, `the swing showed ${fresh} pixels beyond the idle chicken`);
   });

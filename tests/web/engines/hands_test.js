@@ -8,8 +8,8 @@
 const { describe, before, test } = require("node:test");
 const assert = require("node:assert/strict");
 const {
-  ENGINE, ENGINE_NAME, WIDTH, HUD_ROWS, MOB_TOP, BANNER_FRAMES, BACKGROUND, useEngine, openSession, baseUrl,
-  pageErrors, canvasPixels, samePixel, differenceBox, waitForFrames, waitForGameFrame,
+  ENGINE, ENGINE_NAME, BANNER_FRAMES, useEngine, openSession, baseUrl, pageErrors, waitForFrames, waitForGameFrame,
+  chickenBox, swingPixels,
 } = require("../harness.js");
 
 useEngine();
@@ -24,12 +24,6 @@ async function openPlayingGame(prepare) {
   return session;
 }
 
-async function chickenBox(session) {
-  const box = differenceBox(await canvasPixels(session), HUD_ROWS, MOB_TOP);
-  assert.ok(box, "no chicken on the picture");
-  return box;
-}
-
 // How far right the chicken went while the hand held what `hold` holds, for 400 ms.
 async function movedRight(session, hold, release) {
   const before = await chickenBox(session);
@@ -39,34 +33,6 @@ async function movedRight(session, hold, release) {
   // Past the end of any swing, whose body frames stand differently.
   await waitForFrames(session, 12);
   return (await chickenBox(session)).left - before.left;
-}
-
-// The most pixels the chicken covers, over ten frames while the hand holds,
-// where it stood in none of ten frames before: the hammer of a swing.
-async function swingPixels(session, hold, release) {
-  const idle = new Uint8Array(WIDTH * MOB_TOP);
-  const fresh = (pixels, record) => {
-    let count = 0;
-    for (let y = HUD_ROWS; y < MOB_TOP; ++y) {
-      for (let x = 0; x < WIDTH; ++x) {
-        if (samePixel(pixels, BACKGROUND, (y * WIDTH + x) * 4)) continue;
-        if (record) idle[y * WIDTH + x] = 1; else if (!idle[y * WIDTH + x]) ++count;
-      }
-    }
-    return count;
-  };
-  for (let i = 0; i < 10; ++i) {
-    await waitForFrames(session, 1);
-    fresh(await canvasPixels(session), true);
-  }
-  let most = 0;
-  await hold();
-  for (let i = 0; i < 10; ++i) {
-    await waitForFrames(session, 1);
-    most = Math.max(most, fresh(await canvasPixels(session), false));
-  }
-  await release();
-  return most;
 }
 
 describe("a pad", { skip: !ENGINE.initScripts && `${ENGINE_NAME}'s driver runs no script before the page's` }, () => {

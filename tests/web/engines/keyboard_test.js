@@ -7,8 +7,8 @@
 const { describe, before, test } = require("node:test");
 const assert = require("node:assert/strict");
 const {
-  WIDTH, HUD_ROWS, MOB_TOP, BANNER_FRAMES, BACKGROUND, useEngine, openSession, baseUrl, pageErrors,
-  canvasPixels, samePixel, differenceBox, waitForFrames, waitForGameFrame, holdKey,
+  BANNER_FRAMES, useEngine, openSession, baseUrl, pageErrors, waitForFrames, waitForGameFrame, holdKey,
+  chickenBox, swingPixels,
 } = require("../harness.js");
 
 useEngine();
@@ -28,12 +28,6 @@ describe("the keyboard", () => {
     });
   });
 
-  const chickenBox = async () => {
-    const box = differenceBox(await canvasPixels(session), HUD_ROWS, MOB_TOP);
-    assert.ok(box, "no chicken on the picture");
-    return box;
-  };
-
   for (const { key, dx, dy } of [
     { key: "ArrowRight", dx: 1, dy: 0 },
     { key: "ArrowLeft", dx: -1, dy: 0 },
@@ -41,10 +35,10 @@ describe("the keyboard", () => {
     { key: "ArrowUp", dx: 0, dy: -1 },
   ]) {
     test(`${key} moves the chicken and does not scroll the page`, async () => {
-      const before = await chickenBox();
+      const before = await chickenBox(session);
       await holdKey(session, key, 400);
       await waitForFrames(session, 2);
-      const after = await chickenBox();
+      const after = await chickenBox(session);
       // The body bobs by a pixel or two as it animates; a step is 5 pixels.
       const moved = dx !== 0 ? (after.left - before.left) * dx : (after.top - before.top) * dy;
       assert.ok(moved >= 5, `the chicken went from ${JSON.stringify(before)} to ${JSON.stringify(after)}`);
@@ -53,30 +47,8 @@ describe("the keyboard", () => {
   }
 
   test("space swings the hammer", async () => {
-    // Every pixel the idle chicken covers over a few of its frames; the swing
-    // shows the hammer where the idle chicken never is.
-    const idle = new Uint8Array(WIDTH * MOB_TOP);
-    const fresh = (pixels, record) => {
-      let count = 0;
-      for (let y = HUD_ROWS; y < MOB_TOP; ++y) {
-        for (let x = 0; x < WIDTH; ++x) {
-          if (samePixel(pixels, BACKGROUND, (y * WIDTH + x) * 4)) continue;
-          if (record) idle[y * WIDTH + x] = 1; else if (!idle[y * WIDTH + x]) ++count;
-        }
-      }
-      return count;
-    };
-    for (let i = 0; i < 10; ++i) {
-      await waitForFrames(session, 1);
-      fresh(await canvasPixels(session), true);
-    }
-    let most = 0;
-    await session.keyboard.down("Space");
-    for (let i = 0; i < 10; ++i) {
-      await waitForFrames(session, 1);
-      most = Math.max(most, fresh(await canvasPixels(session), false));
-    }
-    await session.keyboard.up("Space");
+    const most = await swingPixels(session, () => session.keyboard.down("Space"),
+                                   () => session.keyboard.up("Space"));
     assert.ok(most > 500, `the swing showed ${most} pixels beyond the idle chicken`);
   });
 
